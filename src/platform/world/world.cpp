@@ -1,0 +1,341 @@
+#include "platform/world/world.hpp"
+
+#include <algorithm>
+
+#include "platform/physics/physics_world.hpp"
+#include "platform/tween/tween_engine.hpp"
+
+namespace freshstand {
+
+namespace {
+// A frame runs at most this many physics steps; together with the maximum frame
+// time this bounds the work after a stall.
+constexpr int kMaxFixedStepsPerFrame = 20;
+// Floating-point slack when deciding whether one more fixed step is due.
+constexpr double kFixedStepEpsilon = 1e-9;
+}  // namespace
+
+World::World(std::uint64_t seed)
+    : random_(seed),
+      routines_(std::make_unique<RoutineScheduler>(time_)),
+      tweens_(std::make_unique<TweenEngine>(*this)),
+      physics_(std::make_unique<PhysicsWorld>(*this)) {}
+
+World::~World() {
+  // Tear down in a defined order: every entity gets its callbacks, then the
+  // subsystems that might still refer to them go.
+  inFrame_ = false;
+  std::vector<Entity*> all = roots_;
+  for (Entity* root : all) DestroyNow(*root);
+  routines_.reset();
+  tweens_.reset();
+  physics_.reset();
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity& World::CreateEntity(std::string name, Entity* parent) {
+  Entity& e = CreateEntityInScene(std::move(name), parent ? parent->scene() : activeScene_);
+  if (parent) e.SetParent(parent, false);
+  return e;
+}
+
+Entity& World::CreateEntityInScene(std::string name, SceneId scene) {
+  auto owned = std::make_unique<Entity>(*this, std::move(name), scene);
+  Entity& e = *owned;
+  e.slot_ = owned_.size();
+  owned_.push_back(std::move(owned));
+  ++entityCount_;
+  AddRoot(e);
+  return e;
+}
+
+void World::AddRoot(Entity& e) { roots_.push_back(&e); }
+
+void World::RemoveRoot(Entity& e) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &e), roots_.end()); }
+
+void World::CollectSubtree(Entity& e, std::vector<Entity*>& out) {
+  out.push_back(&e);
+  for (Entity* c : e.children_) CollectSubtree(*c, out);
+}
+
+void World::Destroy(Entity& entity) {
+  if (entity.pendingDestroy_) return;
+  std::vector<Entity*> subtree;
+  CollectSubtree(entity, subtree);
+  for (Entity* e : subtree) e->pendingDestroy_ = true;
+  destroyQueue_.push_back(&entity);
+  if (!inFrame_) FlushDestroyed();
+}
+
+void World::Destroy(Component& component) {
+  if (component.pendingDestroy_ || component.destroyed_) return;
+  component.pendingDestroy_ = true;
+  componentDestroyQueue_.push_back(&component);
+  if (!inFrame_) FlushDestroyed();
+}
+
+void World::DestroyScene(SceneId scene) {
+  std::vector<Entity*> doomed;
+  for (Entity* root : roots_) {
+    if (root->scene_ == scene) doomed.push_back(root);
+  }
+  for (Entity* root : doomed) Destroy(*root);
+  // Inside a frame the roots go at its end with everything else; handles to
+  // them read empty from then on.
+}
+
+void World::MarkPersistent(Entity& root) {
+  if (root.parent_) root.SetParent(nullptr, true);
+  std::vector<Entity*> subtree;
+  CollectSubtree(root, subtree);
+  for (Entity* e : subtree) e->scene_ = kPersistentScene;
+}
+
+Entity* World::FindRoot(std::string_view name) const {
+  for (Entity* root : roots_) {
+    if (root->name_ == name && !root->pendingDestroy_) return root;
+  }
+  return nullptr;
+}
+
+Entity* World::FindPath(std::string_view path) const {
+  const auto slash = path.find('/');
+  Entity* root = FindRoot(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  return root->FindChild(path.substr(slash + 1));
+}
+
+Entity* World::FindWithTag(std::string_view tag) const {
+  for (const auto& e : owned_) {
+    if (e->tag_ == tag && e->activeInHierarchy_ && !e->pendingDestroy_) return e.get();
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::Register(Component& component) {
+  components_.push_back(&component);
+  Activate(component);
+}
+
+void World::Activate(Component& c) {
+  if (c.destroyed_ || !c.entity_->activeInHierarchy()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  // Awake may have disabled it or deactivated its entity.
+  if (c.enabled_ && !c.callbacksEnabled_ && !c.destroyed_ && c.entity_->activeInHierarchy()) {
+    c.callbacksEnabled_ = true;
+    c.OnEnable();
+  }
+}
+
+void World::Deactivate(Component& c) {
+  if (!c.callbacksEnabled_) return;
+  c.callbacksEnabled_ = false;
+  c.OnDisable();
+}
+
+void World::EntityActivationChanged(Entity& entity, bool nowActive) {
+  auto& list = entity.components_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component& c = *list[i];
+    if (nowActive) {
+      Activate(c);
+    } else {
+      Deactivate(c);
+      // A deactivated host stops its routines, as it would on destruction.
+      routines_->StopAll(c);
+    }
+  }
+}
+
+template <class F>
+void World::ForEachStarted(F&& f) {
+  // By index: callbacks may add components, which join from the next pass.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) f(*c);
+  }
+}
+
+void World::RunStarts() {
+  // Components added by a Start join the same pass, so everything created
+  // before the first update of a frame has started by then.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::FixedStep() {
+  time_.inFixedStep = true;
+  ++time_.fixedStepCount;
+  time_.fixedTime += time_.fixedDeltaTime;
+  const double frameDelta = time_.deltaTime;
+  time_.deltaTime = time_.fixedDeltaTime;
+  ForEachStarted([](Component& c) { c.FixedUpdate(); });
+  physics_->Step(time_.fixedDeltaTime);
+  routines_->RunFixedStep();
+  time_.deltaTime = frameDelta;
+  time_.inFixedStep = false;
+}
+
+void World::Frame(double realSeconds) {
+  inFrame_ = true;
+  const double real = std::clamp(realSeconds, 0.0, Time::kMaximumDeltaTime);
+  time_.unscaledDeltaTime = real;
+  time_.unscaledTime += real;
+  time_.deltaTime = real * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  RunStarts();
+  fixedAccumulator_ += time_.deltaTime;
+  for (int steps = 0; steps < kMaxFixedStepsPerFrame &&
+                      fixedAccumulator_ + kFixedStepEpsilon >= time_.fixedDeltaTime;
+       ++steps) {
+    FixedStep();
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+  }
+  // Behind by more than the step budget: drop the backlog rather than spiral.
+  if (fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;
+
+  RunStarts();  // components created by physics callbacks start before their first update
+  ForEachStarted([](Component& c) { c.Update(); });
+  routines_->RunFrame();
+  tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
+  ForEachStarted([](Component& c) { c.LateUpdate(); });
+
+  FlushDestroyed();
+  input_.EndFrame();
+  ++time_.frameCount;
+  inFrame_ = false;
+  for (std::size_t i = 0; i < frameEndCalls_.size(); ++i) frameEndCalls_[i]();
+}
+
+bool World::RunUntil(const std::function<bool()>& predicate, double maxSeconds, double frameSeconds) {
+  for (double t = 0; t <= maxSeconds; t += frameSeconds) {
+    if (predicate()) return true;
+    Frame(frameSeconds);
+  }
+  return predicate();
+}
+
+void World::Pause(bool paused) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+  }
+}
+
+void World::Quit() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+  }
+}
+
+void World::SendTriggerEnter(Entity& self, Entity& other) {
+  auto& list = self.components_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->isActiveAndEnabled()) list[i]->OnTriggerEnter(other);
+  }
+}
+
+void World::SendTriggerStay(Entity& self, Entity& other) {
+  auto& list = self.components_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->isActiveAndEnabled()) list[i]->OnTriggerStay(other);
+  }
+}
+
+void World::SendTriggerExit(Entity& self, Entity& other) {
+  auto& list = self.components_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->isActiveAndEnabled()) list[i]->OnTriggerExit(other);
+  }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::FlushDestroyed() {
+  // OnDestroy callbacks may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Entity*> entities;
+    std::vector<Component*> components;
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    auto componentQueue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+
+    for (Entity* root : queue) {
+      if (root->alive()) CollectSubtree(*root, entities);
+    }
+    // Deduplicate: a child may have been queued on its own as well as with its parent.
+    std::sort(entities.begin(), entities.end());
+    entities.erase(std::unique(entities.begin(), entities.end()), entities.end());
+    for (Component* c : componentQueue) {
+      if (!c->destroyed_ && !c->entity_->pendingDestroy_) components.push_back(c);
+    }
+    for (Entity* e : entities) {
+      for (auto& c : e->components_) components.push_back(c.get());
+    }
+
+    // 1. Disable, 2. end contacts and routines, 3. OnDestroy, 4. invalidate, 5. free.
+    for (Component* c : components) Deactivate(*c);
+    for (Entity* e : entities) physics_->OnEntityDestroyed(*e);
+    for (Component* c : components) {
+      routines_->StopAll(*c);
+      routines_->CancelAllInvokes(*c);
+    }
+    for (Component* c : components) {
+      if (c->awoken_) c->OnDestroy();
+    }
+    for (Component* c : components) {
+      c->destroyed_ = true;
+      c->Invalidate();
+    }
+    for (Entity* e : entities) e->Invalidate();
+    Release(entities, components);
+  }
+}
+
+void World::DestroyNow(Entity& entity) {
+  Destroy(entity);
+  FlushDestroyed();
+}
+
+void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& components) {
+  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  // Components destroyed on their own leave their entity's list now.
+  for (Component* c : components) {
+    Entity& owner = *c->entity_;
+    if (owner.pendingDestroy_) continue;
+    std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  // Detach the roots of destroyed subtrees from whatever remains.
+  for (Entity* e : entities) {
+    if (e->parent_ && !e->parent_->pendingDestroy_) {
+      auto& siblings = e->parent_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), e), siblings.end());
+    } else if (!e->parent_) {
+      RemoveRoot(*e);
+    }
+  }
+  for (Entity* e : entities) {
+    const std::size_t slot = e->slot_;
+    std::swap(owned_[slot], owned_.back());
+    owned_[slot]->slot_ = slot;
+    owned_.pop_back();  // frees the entity and its components
+    --entityCount_;
+  }
+}
+
+}  // namespace freshstand

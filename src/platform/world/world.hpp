@@ -1,0 +1,141 @@
+#pragma once
+// A world: the entity tree of every loaded map, the clocks, and the engine
+// subsystems that run each frame. Nothing here draws; a renderer only reads.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/input.hpp"
+#include "platform/random/random.hpp"
+#include "platform/routine/routine_scheduler.hpp"
+#include "platform/time/time.hpp"
+#include "platform/world/entity.hpp"
+
+namespace freshstand {
+
+class TweenEngine;
+class PhysicsWorld;
+
+class World {
+ public:
+  explicit World(std::uint64_t seed = 0);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Entities -----------------------------------------------------------
+  // New entities belong to the active scene unless a parent is given, in which
+  // case they belong to the parent's scene.
+  Entity& CreateEntity(std::string name, Entity* parent = nullptr);
+  Entity& CreateEntityInScene(std::string name, SceneId scene);
+  // Deferred: the entity (with its subtree) goes at the end of the frame.
+  void Destroy(Entity& entity);
+  void Destroy(Component& component);
+  // Immediate: removes every entity of a scene now (map unload).
+  void DestroyScene(SceneId scene);
+  // Moves a root entity out of its map so that it survives map changes.
+  void MarkPersistent(Entity& root);
+
+  const std::vector<Entity*>& roots() const { return roots_; }
+  std::size_t entityCount() const { return entityCount_; }
+  Entity* FindRoot(std::string_view name) const;
+  // "Root/Child/Grandchild" from a root of any loaded scene; nullptr when absent.
+  Entity* FindPath(std::string_view path) const;
+  Entity* FindWithTag(std::string_view tag) const;  // active entities only
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+  SceneId activeScene() const { return activeScene_; }
+  void SetActiveScene(SceneId scene) { activeScene_ = scene; }
+
+  // --- Running ------------------------------------------------------------
+  // Advances by one frame of realSeconds wall time (see Component for the order).
+  void Frame(double realSeconds);
+  // Runs whole frames of frameSeconds until the predicate holds or maxSeconds of
+  // game time pass; returns whether the predicate held.
+  bool RunUntil(const std::function<bool()>& predicate, double maxSeconds,
+                double frameSeconds = 1.0 / 60.0);
+  void Pause(bool paused);
+  void Quit();
+
+  // Called once at the end of every frame, after deferred destruction.
+  void OnFrameEnd(std::function<void()> call) { frameEndCalls_.push_back(std::move(call)); }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  RoutineScheduler& routines() { return *routines_; }
+  TweenEngine& tweens() { return *tweens_; }
+  PhysicsWorld& physics() { return *physics_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+
+  // Trigger contact, delivered by the physics to every enabled component of `self`.
+  void SendTriggerEnter(Entity& self, Entity& other);
+  void SendTriggerStay(Entity& self, Entity& other);
+  void SendTriggerExit(Entity& self, Entity& other);
+
+ private:
+  friend class Entity;
+  friend class Component;
+  void Register(Component& component);
+  void Activate(Component& component);    // Awake / OnEnable as due
+  void Deactivate(Component& component);  // OnDisable as due
+  void EntityActivationChanged(Entity& entity, bool nowActive);
+  void RunStarts();
+  void FixedStep();
+  void FlushDestroyed();
+  void DestroyNow(Entity& entity);
+  void Release(std::vector<Entity*>& entities, std::vector<Component*>& components);
+  void CollectSubtree(Entity& e, std::vector<Entity*>& out);
+  void AddRoot(Entity& e);
+  void RemoveRoot(Entity& e);
+  template <class F>
+  void ForEachStarted(F&& f);
+
+  Time time_;
+  Random random_;
+  Input input_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenEngine> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
+
+  std::vector<std::unique_ptr<Entity>> owned_;  // every entity; Entity::slot_ indexes it
+  std::vector<Entity*> roots_;
+  std::vector<Component*> components_;          // creation order
+  std::vector<Entity*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  bool inFrame_ = false;
+  std::vector<std::function<void()>> frameEndCalls_;
+  std::size_t entityCount_ = 0;
+  SceneId activeScene_ = 0;
+  double fixedAccumulator_ = 0;
+};
+
+template <class T>
+T* World::FindComponent(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (c->destroyed()) continue;
+    if (!includeInactive && !c->entity().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (c->destroyed()) continue;
+    if (!includeInactive && !c->entity().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace freshstand
