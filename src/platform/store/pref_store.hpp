@@ -1,0 +1,81 @@
+#pragma once
+// The persisted key-value store: integers, floats and strings by exact key.
+//
+// Writes land in memory at once and mark the store dirty; Flush() writes the
+// whole store to a new file and atomically replaces the old one, keeping the
+// previous good file as a backup. The world's owner flushes on request, on
+// pause, on quit, on map change and every few seconds while dirty
+// (TickAutoFlush). A damaged file falls back to the backup, then to empty,
+// with one log line naming the file and what is wrong; it never throws.
+// The file format is described in docs/saves.md.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace freshstand {
+
+class PrefStore {
+ public:
+  using Value = std::variant<std::int64_t, double, std::string>;
+  // Seconds between automatic flushes while there are unsaved writes.
+  static constexpr double kAutoFlushSeconds = 3.0;
+
+  // An in-memory store that never touches the disk (tests, --reset-progress dry runs).
+  PrefStore() = default;
+  // A store backed by `<folder>/prefs.json` (and `prefs.json.bak`). Loads at once.
+  explicit PrefStore(std::filesystem::path folder);
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // Reads give the default when the key is absent or holds another type.
+  std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0) const;
+  double GetFloat(std::string_view key, double fallback = 0) const;
+  std::string GetString(std::string_view key, std::string_view fallback = "") const;
+  bool HasKey(std::string_view key) const;
+
+  void SetInt(std::string_view key, std::int64_t value);
+  void SetFloat(std::string_view key, double value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the store now if it has unsaved writes. Returns false (after one
+  // log line) when the file could not be written; the values stay in memory
+  // and dirty, so a later flush tries again.
+  bool Flush();
+  // Flushes when dirty and kAutoFlushSeconds have passed since the last flush.
+  void TickAutoFlush(double realSeconds);
+  bool dirty() const { return dirty_; }
+
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }
+  // What Load found: "", or the one-line reason the file was not used.
+  const std::string& loadProblem() const { return loadProblem_; }
+
+  // Parses a store document; on failure returns false and says why. Exposed
+  // for the fuzzer and the tests.
+  static bool Parse(std::string_view text, std::map<std::string, Value, std::less<>>& out,
+                    std::string& problem);
+  static std::string Serialize(const std::map<std::string, Value, std::less<>>& values);
+
+ private:
+  void Load();
+  void Set(std::string_view key, Value value);
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+  double sinceFlush_ = 0;
+  std::string loadProblem_;
+};
+
+// `$XDG_DATA_HOME/freshstand`, else `$HOME/.local/share/freshstand`.
+std::filesystem::path DefaultDataFolder();
+
+}  // namespace freshstand
