@@ -31,7 +31,11 @@ struct RoutineScheduler::Call {
 
 double RoutineClockScaled(const RoutineScheduler& s) { return s.time().time; }
 double RoutineClockReal(const RoutineScheduler& s) { return s.time().unscaledTime; }
-std::int64_t RoutineFrameCount(const RoutineScheduler& s) { return s.time().frameCount; }
+// The number of the frame running now; between frames, of the last one run, so
+// that a next-frame wait started outside a frame ends in the coming frame.
+std::int64_t RoutineFrameCount(const RoutineScheduler& s) {
+  return s.time().inFrame ? s.time().frameCount : s.time().frameCount - 1;
+}
 std::int64_t RoutineFixedCount(const RoutineScheduler& s) { return s.time().fixedStepCount; }
 
 void Routine::promise_type::unhandled_exception() {
@@ -148,22 +152,16 @@ std::size_t RoutineScheduler::runningCount() const {
 bool RoutineScheduler::WaitOver(const Entry& entry, bool fixedPhase) const {
   const RoutineWait& w = entry.coroutine.promise().wait;
   switch (w.kind) {
-    case WaitKind::kFixedStep:
-      return fixedPhase && time_.fixedStepCount > w.afterFixed;
-    case WaitKind::kScaledSeconds:
-      return !fixedPhase && time_.time + 1e-9 >= w.until;
-    case WaitKind::kRealSeconds:
-      return !fixedPhase && time_.unscaledTime + 1e-9 >= w.until;
-    case WaitKind::kNextFrame:
-      return !fixedPhase && time_.frameCount > w.afterFrame;
-    case WaitKind::kCondition:
-      return !fixedPhase && (!w.condition || w.condition());
+    case WaitKind::kFixedStep: return fixedPhase && time_.fixedStepCount > w.afterFixed;
+    case WaitKind::kScaledSeconds: return !fixedPhase && time_.time + 1e-9 >= w.until;
+    case WaitKind::kRealSeconds: return !fixedPhase && time_.unscaledTime + 1e-9 >= w.until;
+    case WaitKind::kNextFrame: return !fixedPhase && time_.frameCount > w.afterFrame;
+    case WaitKind::kCondition: return !fixedPhase && (!w.condition || w.condition());
     case WaitKind::kChild: {
       const Entry* child = Find(entry.childId);
       return !child || child->stopped;
     }
-    case WaitKind::kNone:
-      return !fixedPhase;
+    case WaitKind::kNone: return !fixedPhase;
   }
   return false;
 }
@@ -250,9 +248,8 @@ void RoutineScheduler::CancelAllInvokes(const Component& host) {
 }
 
 bool RoutineScheduler::IsInvoking(const Component& host, std::string_view name) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& c) {
-    return !c->cancelled && c->hostKey == &host && c->name == name;
-  });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const auto& c) { return !c->cancelled && c->hostKey == &host && c->name == name; });
 }
 
 }  // namespace freshstand

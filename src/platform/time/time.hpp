@@ -23,6 +23,7 @@ struct Time {
   std::int64_t frameCount = 0;
   std::int64_t fixedStepCount = 0;
   bool inFixedStep = false;
+  bool inFrame = false;  // between the start and the end of World::Frame
 };
 
 }  // namespace freshstand

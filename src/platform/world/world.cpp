@@ -52,7 +52,9 @@ Entity& World::CreateEntityInScene(std::string name, SceneId scene) {
 
 void World::AddRoot(Entity& e) { roots_.push_back(&e); }
 
-void World::RemoveRoot(Entity& e) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &e), roots_.end()); }
+void World::RemoveRoot(Entity& e) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &e), roots_.end());
+}
 
 void World::CollectSubtree(Entity& e, std::vector<Entity*>& out) {
   out.push_back(&e);
@@ -190,6 +192,7 @@ void World::FixedStep() {
 
 void World::Frame(double realSeconds) {
   inFrame_ = true;
+  time_.inFrame = true;
   const double real = std::clamp(realSeconds, 0.0, Time::kMaximumDeltaTime);
   time_.unscaledDeltaTime = real;
   time_.unscaledTime += real;
@@ -198,8 +201,8 @@ void World::Frame(double realSeconds) {
 
   RunStarts();
   fixedAccumulator_ += time_.deltaTime;
-  for (int steps = 0; steps < kMaxFixedStepsPerFrame &&
-                      fixedAccumulator_ + kFixedStepEpsilon >= time_.fixedDeltaTime;
+  for (int steps = 0;
+       steps < kMaxFixedStepsPerFrame && fixedAccumulator_ + kFixedStepEpsilon >= time_.fixedDeltaTime;
        ++steps) {
     FixedStep();
     fixedAccumulator_ -= time_.fixedDeltaTime;
@@ -217,6 +220,7 @@ void World::Frame(double realSeconds) {
   input_.EndFrame();
   ++time_.frameCount;
   inFrame_ = false;
+  time_.inFrame = false;
   for (std::size_t i = 0; i < frameEndCalls_.size(); ++i) frameEndCalls_[i]();
 }
 
