@@ -1,0 +1,113 @@
+#include "platform/input/input_script.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/input.hpp"
+
+namespace freshstand {
+namespace {
+
+using Json = nlohmann::json;
+
+bool ReadVec2(const Json& j, glm::vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return true;
+}
+
+}  // namespace
+
+bool InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
+  const std::string file(fileName);
+  Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = file + ": not a JSON document";
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
+    error = file + ": expected an object with an \"events\" list";
+    return false;
+  }
+  std::vector<InputEvent> events;
+  int index = 0;
+  for (const Json& e : doc["events"]) {
+    ++index;
+    const std::string where = file + ": event " + std::to_string(index) + ": ";
+    if (!e.is_object()) {
+      error = where + "expected an object";
+      return false;
+    }
+    InputEvent ev;
+    for (const auto& [key, value] : e.items()) {
+      if (key == "t") {
+        if (!value.is_number() || value.get<double>() < 0) {
+          error = where + "\"t\" must be a number of seconds, 0 or more";
+          return false;
+        }
+        ev.time = value.get<double>();
+      } else if (key == "joystick") {
+        glm::vec2 v;
+        if (!ReadVec2(value, v)) {
+          error = where + "\"joystick\" must be [x, y]";
+          return false;
+        }
+        ev.joystick = v;
+      } else if (key == "pointer") {
+        if (!value.is_boolean()) {
+          error = where + "\"pointer\" must be true or false";
+          return false;
+        }
+        ev.pointer = value.get<bool>();
+      } else if (key == "tap") {
+        glm::vec2 v;
+        if (!ReadVec2(value, v)) {
+          error = where + "\"tap\" must be [x, y] in screen pixels";
+          return false;
+        }
+        ev.tap = v;
+      } else {
+        error = where + "unknown key \"" + key + "\"";
+        return false;
+      }
+    }
+    if (!e.contains("t")) {
+      error = where + "missing \"t\"";
+      return false;
+    }
+    events.push_back(ev);
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+  events_ = std::move(events);
+  next_ = 0;
+  return true;
+}
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), path, error);
+}
+
+void InputScript::Apply(double gameTime, Input& input) {
+  while (next_ < events_.size() && events_[next_].time <= gameTime) {
+    const InputEvent& e = events_[next_++];
+    if (e.joystick) {
+      input.SetJoystick(*e.joystick);
+      input.SetPointerHeld(glm::length(*e.joystick) > 0.f);
+    }
+    if (e.pointer) input.SetPointerHeld(*e.pointer);
+    if (e.tap) input.AddTap(*e.tap);
+  }
+}
+
+}  // namespace freshstand

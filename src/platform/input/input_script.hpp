@@ -1,0 +1,47 @@
+#pragma once
+// A scripted input source for headless runs: a timeline of joystick moves,
+// pointer presses and taps, applied to the world's Input as game time passes.
+//
+// File format (JSON):
+//   { "events": [ { "t": 0.5, "joystick": [0, 1] },
+//                 { "t": 2.0, "pointer": false },
+//                 { "t": 2.5, "tap": [640, 360] } ] }
+// "t" is in game seconds from the start of the run, events are sorted by it.
+// Moving the joystick away from zero also holds the pointer, as a finger on
+// the stick does; a joystick of [0, 0] releases it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace freshstand {
+
+class Input;
+
+struct InputEvent {
+  double time = 0;
+  std::optional<glm::vec2> joystick;
+  std::optional<bool> pointer;
+  std::optional<glm::vec2> tap;
+};
+
+class InputScript {
+ public:
+  // Returns false with a one-line reason ("file: event 3: what is wrong").
+  bool Parse(std::string_view text, std::string_view fileName, std::string& error);
+  bool Load(const std::string& path, std::string& error);
+
+  // Applies every event due by `gameTime` that has not been applied yet.
+  void Apply(double gameTime, Input& input);
+  bool finished() const { return next_ >= events_.size(); }
+  const std::vector<InputEvent>& events() const { return events_; }
+
+ private:
+  std::vector<InputEvent> events_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace freshstand
