@@ -6,6 +6,8 @@
 
 namespace freshstand {
 
+// One family of curves per line.
+// clang-format off
 enum class Ease {
   Linear,
   InSine, OutSine, InOutSine,
@@ -19,6 +21,7 @@ enum class Ease {
   InBack, OutBack, InOutBack,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // What a tween uses when it is given no curve.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;

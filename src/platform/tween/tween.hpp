@@ -56,6 +56,8 @@ class Tween {
 // runs it together with the last appended one; intervals and callbacks take
 // their place on the timeline. Tweens added to a sequence are driven by it
 // (their own delays shift them within it). A sequence is itself a Tween.
+// Its time is linear (SetEase does not apply to it); a child set to loop for
+// ever plays once; items are added before it starts, later ones are ignored.
 class Sequence {
  public:
   Sequence& Append(Tween tween);

@@ -9,13 +9,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/tween/tween.hpp"
 #include "platform/world/handle.hpp"
@@ -85,9 +84,13 @@ class TweenEngine {
   friend class Tween;
   friend class Sequence;
   struct Record;
+  struct Ops;  // the timeline and value writing, in tween_ops.hpp
   World& world_;
   std::vector<std::unique_ptr<Record>> records_;  // slots, reused; generations tell old handles apart
   std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> order_;  // slots in use, oldest first: the order tweens run in
+  std::size_t active_ = 0;
+  int tickDepth_ = 0;  // slots of dead tweens are reclaimed only outside every tick
 };
 
 }  // namespace freshstand

@@ -124,6 +124,10 @@ void World::Register(Component& component) {
 
 void World::Activate(Component& c) {
   if (c.destroyed_ || !c.entity_->activeInHierarchy()) return;
+  if (batchDepth_ > 0) {
+    heldActivations_.emplace_back(&c);
+    return;
+  }
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -132,6 +136,16 @@ void World::Activate(Component& c) {
   if (c.enabled_ && !c.callbacksEnabled_ && !c.destroyed_ && c.entity_->activeInHierarchy()) {
     c.callbacksEnabled_ = true;
     c.OnEnable();
+  }
+}
+
+void World::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  // Awake may open a batch of its own (instantiating a template); it starts a new list.
+  std::vector<Handle<Component>> held = std::move(heldActivations_);
+  heldActivations_.clear();
+  for (const Handle<Component>& h : held) {
+    if (Component* c = h.get()) Activate(*c);
   }
 }
 
@@ -170,7 +184,7 @@ void World::RunStarts() {
   // before the first update of a frame has started by then.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (!c->started_ && c->isActiveAndEnabled()) {
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {  // not while held by a batch
       c->started_ = true;
       c->Start();
     }
@@ -246,25 +260,32 @@ void World::Quit() {
   }
 }
 
-void World::SendTriggerEnter(Entity& self, Entity& other) {
-  auto& list = self.components_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i]->isActiveAndEnabled()) list[i]->OnTriggerEnter(other);
+namespace {
+
+// Delivers one trigger callback to the enabled components of `self`. Handles
+// guard the walk: a callback may destroy either entity (at once, outside a frame).
+template <class Call>
+void SendToComponents(Entity& self, Entity& other, Call call) {
+  const Handle<Entity> selfHandle = self;
+  const Handle<Entity> otherHandle = other;
+  for (std::size_t i = 0; selfHandle && otherHandle && i < self.components().size(); ++i) {
+    Component& c = *self.components()[i];
+    if (c.isActiveAndEnabled()) call(c, other);
   }
+}
+
+}  // namespace
+
+void World::SendTriggerEnter(Entity& self, Entity& other) {
+  SendToComponents(self, other, [](Component& c, Entity& o) { c.OnTriggerEnter(o); });
 }
 
 void World::SendTriggerStay(Entity& self, Entity& other) {
-  auto& list = self.components_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i]->isActiveAndEnabled()) list[i]->OnTriggerStay(other);
-  }
+  SendToComponents(self, other, [](Component& c, Entity& o) { c.OnTriggerStay(o); });
 }
 
 void World::SendTriggerExit(Entity& self, Entity& other) {
-  auto& list = self.components_;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i]->isActiveAndEnabled()) list[i]->OnTriggerExit(other);
-  }
+  SendToComponents(self, other, [](Component& c, Entity& o) { c.OnTriggerExit(o); });
 }
 
 // ---------------------------------------------------------------- destruction

@@ -35,7 +35,8 @@ class World {
   // Deferred: the entity (with its subtree) goes at the end of the frame.
   void Destroy(Entity& entity);
   void Destroy(Component& component);
-  // Immediate: removes every entity of a scene now (map unload).
+  // Destroys every entity of a scene (map unload): at once outside a frame,
+  // at the frame's end inside one. Persistent entities are not in any scene.
   void DestroyScene(SceneId scene);
   // Moves a root entity out of its map so that it survives map changes.
   void MarkPersistent(Entity& root);
@@ -53,6 +54,17 @@ class World {
 
   SceneId activeScene() const { return activeScene_; }
   void SetActiveScene(SceneId scene) { activeScene_ = scene; }
+
+  // --- Batches ------------------------------------------------------------
+  // While a batch is open, components that would get Awake/OnEnable (attached
+  // to an active entity, or their entity activated) are held back; closing the
+  // outermost batch delivers them in the order they were held, which is attach
+  // order. Map loading builds a whole tree and sets every field inside one, so
+  // that Awake sees the map complete. Batches nest.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+  // Inside Frame(): deferred work (destruction, scene changes) waits for its end.
+  bool inFrame() const { return inFrame_; }
 
   // --- Running ------------------------------------------------------------
   // Advances by one frame of realSeconds wall time (see Component for the order).
@@ -111,6 +123,8 @@ class World {
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool inFrame_ = false;
+  int batchDepth_ = 0;
+  std::vector<Handle<Component>> heldActivations_;  // see BeginBatch
   std::vector<std::function<void()>> frameEndCalls_;
   std::size_t entityCount_ = 0;
   SceneId activeScene_ = 0;
