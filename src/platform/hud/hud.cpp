@@ -1,0 +1,270 @@
+#include "platform/hud/hud.hpp"
+
+#include <algorithm>
+
+namespace freshstand {
+
+// A scale and a translation: where an element and its children are drawn
+// relative to where the layout put them.
+struct Hud::Visual {
+  glm::vec2 scale{1.f, 1.f};
+  glm::vec2 offset{0.f, 0.f};
+
+  glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
+  ScreenRect Apply(const ScreenRect& r) const {
+    const glm::vec2 a = Apply(r.min), b = Apply(r.max);
+    return {glm::min(a, b), glm::max(a, b)};
+  }
+  // This visual applied after `inner`.
+  Visual After(const Visual& inner) const { return {inner.scale * scale, inner.offset * scale + offset}; }
+};
+
+namespace {
+constexpr const char* kRootName = "Hud";
+}  // namespace
+
+Hud& Hud::Of(World& world) {
+  // The root by name is the quick way; a map's own root of that name sends it to the full search.
+  if (Entity* root = world.FindRoot(kRootName)) {
+    if (Hud* hud = root->GetComponent<Hud>()) return *hud;
+  }
+  if (Hud* hud = world.FindComponent<Hud>(true)) return *hud;
+  Entity& root = world.CreateEntityInScene(kRootName, kPersistentScene);
+  return root.AddComponent<Hud>();
+}
+
+void Hud::AddCanvas(Canvas& canvas) {
+  for (const Handle<Canvas>& h : canvases_) {
+    if (h.get() == &canvas) return;
+  }
+  canvases_.emplace_back(canvas);
+}
+
+void Hud::Awake() { seenResets_ = world().input().resetCount(); }
+
+// ---------------------------------------------------------------- layout
+
+void Hud::Layout() {
+  for (const Handle<HudElement>& h : shownHandles_) {
+    if (HudElement* e = h.get()) e->shown_ = false;
+  }
+  shownHandles_.clear();
+  drawList_.clear();
+
+  std::erase_if(canvases_, [](const Handle<Canvas>& h) { return h.expired(); });
+  std::vector<Canvas*> canvases;
+  for (const Handle<Canvas>& h : canvases_) {
+    if (h->isActiveAndEnabled()) canvases.push_back(h.get());
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  const ScreenRect screen{{0.f, 0.f}, glm::vec2(screenSize_)};
+  for (Canvas* canvas : canvases) {
+    if (canvas->entity().pendingDestroy()) continue;
+    LayoutTree(canvas->entity(), screen, Visual{}, canvas->ScaleFor(screen.size()), true);
+  }
+
+  joystickElement_.reset();
+  for (HudElement* e : drawList_) {
+    if (e->kind() == HudKind::Joystick) {
+      joystickElement_ = static_cast<HudJoystick*>(e);
+      break;
+    }
+  }
+}
+
+void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& visual, float scale,
+                     bool isRoot) {
+  if (!entity.activeInHierarchy() || entity.pendingDestroy()) return;
+  ScreenRect rect = parent;
+  Visual vis = visual;
+  if (HudElement* e = entity.GetComponent<HudElement>()) {
+    if (!isRoot) {
+      const glm::vec2 span = parent.size();
+      const glm::vec2 size = (e->anchorMax - e->anchorMin) * span + e->sizeDelta * scale;
+      const glm::vec2 pivotPoint =
+          parent.min + glm::mix(e->anchorMin, e->anchorMax, e->pivot) * span + e->anchoredPosition * scale;
+      rect.min = pivotPoint - size * e->pivot;
+      rect.max = rect.min + glm::max(size, glm::vec2(0.f));
+    }
+    const Transform& t = entity.transform();
+    const glm::vec2 s = glm::vec2(t.localScale()) * e->animationScale;
+    glm::vec2 offset = (glm::vec2(t.localPosition()) + e->animationOffset) * scale;
+    if (e->kind() == HudKind::Button) {
+      const auto& button = static_cast<const HudButton&>(*e);
+      if (button.pressed_) offset.y += button.depth * HudButton::kPressSink * scale;
+    }
+    const glm::vec2 pivotPoint = rect.min + e->pivot * rect.size();
+    const Visual local{s, pivotPoint + offset - pivotPoint * s};
+    vis = visual.After(local);
+
+    e->layoutRect_ = rect;
+    e->screenRect_ = vis.Apply(rect);
+    e->drawScale_ = glm::abs(vis.scale) * scale;
+    e->canvasScale_ = scale;
+    if (e->enabled()) {
+      e->shown_ = true;
+      drawList_.push_back(e);
+      shownHandles_.emplace_back(e);
+    }
+  }
+  for (Entity* child : entity.children()) {
+    if (child->GetComponent<Canvas>()) continue;  // a nested canvas is a root of its own
+    LayoutTree(*child, rect, vis, scale, false);
+  }
+}
+
+HudElement* Hud::PointerTargetAt(glm::vec2 screen) const {
+  for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+    HudElement* e = *it;
+    if (e->IsPointerTarget() && e->screenRect().Contains(screen)) return e;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Hud::Update() {
+  Layout();
+  SyncJoystick();
+  if (HudSlider* slider = pendingSlider_.get()) slider->SetValue(pendingSliderValue_);
+  pendingSlider_.reset();
+  // Clicks may change the HUD, so each tap is tested against a fresh layout.
+  const std::vector<glm::vec2> taps = world().input().taps();
+  for (glm::vec2 tap : taps) ApplyTap(tap);
+  SyncJoystick();
+  WriteJoystick();
+}
+
+void Hud::ApplyTap(glm::vec2 screen) {
+  Layout();
+  HudElement* target = PointerTargetAt(screen);
+  if (auto* button = dynamic_cast<HudButton*>(target)) {
+    button->Click();
+  } else if (auto* slider = dynamic_cast<HudSlider*>(target); slider && slider->interactable) {
+    slider->SetValue(slider->ValueAt(screen));
+  }
+}
+
+// ---------------------------------------------------------------- pointers
+
+Hud::Pointer* Hud::FindPointer(PointerId id) {
+  for (Pointer& p : pointers_) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+bool Hud::PointerDown(PointerId id, glm::vec2 screen) {
+  if (FindPointer(id)) {  // a second press without a release: treat it as a move
+    PointerMove(id, screen);
+    return pressed_.get() != nullptr;
+  }
+  const bool primary = pointers_.empty();
+  pointers_.push_back({id, screen, 0.f, primary});
+  world().input().SetPointerHeld(true);
+  Layout();
+  SyncJoystick();
+  HudElement* target = PointerTargetAt(screen);
+  if (!primary) return target != nullptr;
+  if (target) {
+    pressed_ = target;
+    if (auto* button = dynamic_cast<HudButton*>(target)) {
+      button->pressed_ = button->interactable;
+    } else if (auto* slider = dynamic_cast<HudSlider*>(target); slider && slider->interactable) {
+      pendingSlider_ = slider;
+      pendingSliderValue_ = slider->ValueAt(screen);
+    }
+    return true;
+  }
+  if (const HudJoystick* zone = joystickElement_.get(); zone && zone->screenRect().Contains(screen)) {
+    joystick_.Press(screen, zone->baseRadius * zone->drawScale().y);
+  }
+  WriteJoystick();
+  return false;
+}
+
+void Hud::PointerMove(PointerId id, glm::vec2 screen) {
+  Pointer* pointer = FindPointer(id);
+  if (!pointer) return;
+  pointer->travel = std::max(pointer->travel, glm::distance(screen, pointer->down));
+  if (!pointer->primary) return;
+  SyncJoystick();
+  if (HudElement* target = pressed_.get()) {
+    if (auto* button = dynamic_cast<HudButton*>(target)) {
+      // The pressed look follows the finger on and off the button.
+      button->pressed_ = button->interactable && button->shown() && button->screenRect().Contains(screen);
+    } else if (auto* slider = dynamic_cast<HudSlider*>(target); slider && slider->interactable) {
+      pendingSlider_ = slider;
+      pendingSliderValue_ = slider->ValueAt(screen);
+    }
+    return;
+  }
+  joystick_.Drag(screen);
+  WriteJoystick();
+}
+
+void Hud::PointerUp(PointerId id, glm::vec2 screen) {
+  Pointer* pointer = FindPointer(id);
+  if (!pointer) return;
+  const float travel = std::max(pointer->travel, glm::distance(screen, pointer->down));
+  const bool primary = pointer->primary;
+  pointers_.erase(pointers_.begin() + (pointer - pointers_.data()));
+  Input& input = world().input();
+  input.SetPointerHeld(!pointers_.empty());
+  if (travel <= kTapSlopPixels) input.AddTap(screen);
+  if (primary) {
+    ReleasePressed();
+    joystick_.Release();
+  }
+  SyncJoystick();
+  WriteJoystick();
+}
+
+void Hud::CancelPointers() {
+  pointers_.clear();
+  world().input().SetPointerHeld(false);
+  ReleasePressed();
+  joystick_.Release();
+  WriteJoystick();
+}
+
+void Hud::ReleasePressed() {
+  if (auto* button = dynamic_cast<HudButton*>(pressed_.get())) button->pressed_ = false;
+  pressed_.reset();
+}
+
+// ---------------------------------------------------------------- joystick
+
+void Hud::SetJoystickKeys(JoystickKeys keys) {
+  SyncJoystick();
+  joystick_.SetKeys(keys);
+  WriteJoystick();
+}
+
+void Hud::SetGamepadStick(glm::vec2 stick) {
+  SyncJoystick();
+  joystick_.SetGamepad(stick);
+  WriteJoystick();
+}
+
+void Hud::SyncJoystick() {
+  Input& input = world().input();
+  if (input.resetCount() != seenResets_) {
+    seenResets_ = input.resetCount();
+    joystick_.Reset();
+    written_ = input.joystick();
+  }
+  if (!joystickElement_) Layout();  // nothing known yet: a key press before the first frame
+  const HudJoystick* zone = joystickElement_.get();
+  joystick_.SetEnabled(zone && zone->isActiveAndEnabled());
+}
+
+void Hud::WriteJoystick() {
+  const glm::vec2 direction = joystick_.direction();
+  if (direction == written_) return;
+  world().input().SetJoystick(direction);
+  written_ = direction;
+}
+
+}  // namespace freshstand

@@ -1,0 +1,130 @@
+#pragma once
+// The world's screen layer: lays out every canvas for the screen size, routes
+// pointer presses between HUD elements and the joystick, and turns taps into
+// button clicks. One per world, on a persistent root entity "Hud" (Hud::Of);
+// canvases join it when they wake.
+//
+// Pointer routing (the window's event handler or a test calls these):
+//   - "the primary pointer is held" (Input) is true while any pointer is down,
+//     on the HUD or not;
+//   - a press on a pointer target (any button, even a greyed-out one, any
+//     slider, or a panel with blocksPointer) is taken by the HUD: PointerDown
+//     returns true and the joystick does not start; a button shows its
+//     pressed look while the pointer stays on it; a slider follows the drag;
+//   - otherwise a press inside the shown HudJoystick's zone starts the
+//     floating stick there;
+//   - a release that moved at most kTapSlopPixels from its press is a tap
+//     (Input::AddTap).
+// Clicks come from taps only, during the world's frame (Update): each tap
+// clicks the button (or sets the slider) under it. Scripted taps of headless
+// runs therefore click buttons the same way as real ones.
+//
+// The joystick's direction is written to the Input whenever it changes. A
+// ResetJoystick by the game, or hiding the HudJoystick element, hides the
+// stick and holds every source at zero until it lets go (see Joystick).
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "platform/hud/hud_element.hpp"
+#include "platform/hud/hud_widgets.hpp"
+#include "platform/hud/joystick.hpp"
+#include "platform/world/entity.hpp"
+#include "platform/world/handle.hpp"
+#include "platform/world/world.hpp"
+
+namespace freshstand {
+
+// Which pointer: kMousePointer for the mouse, finger ids otherwise.
+using PointerId = std::int64_t;
+inline constexpr PointerId kMousePointer = -1;
+
+class Hud final : public Component {
+ public:
+  std::string_view TypeName() const override { return "Hud"; }
+  // The screen headless runs lay out for: the window's default size.
+  static constexpr glm::ivec2 kDefaultScreenSize{1280, 720};
+  // A release this close to its press is a tap, not a drag (screen pixels).
+  static constexpr float kTapSlopPixels = 24.f;
+
+  // The world's Hud, created on a persistent root named "Hud" when absent.
+  static Hud& Of(World& world);
+  // Called by a canvas when it wakes; laid out from then on while it is shown.
+  void AddCanvas(Canvas& canvas);
+
+  // --- Layout -----------------------------------------------------------------
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = glm::max(size, glm::ivec2(1)); }
+  glm::ivec2 screenSize() const { return screenSize_; }
+  // Computes every shown element's rectangles; the draw list is in drawing order.
+  void Layout();
+  void Layout(glm::ivec2 screenSize) {
+    SetScreenSize(screenSize);
+    Layout();
+  }
+  // Shown elements of the last layout, back to front. Valid until the world
+  // next changes (lay out again before use).
+  const std::vector<HudElement*>& drawList() const { return drawList_; }
+
+  // An element by path from a root ("CanvasUI/TopBar/CashText"); nullptr
+  // when the path or the kind does not match.
+  template <class T = HudElement>
+  T* Find(std::string_view path) const {
+    Entity* e = world().FindPath(path);
+    return e ? e->GetComponent<T>() : nullptr;
+  }
+
+  // Topmost pointer target under a screen point in the last layout, or nullptr.
+  HudElement* PointerTargetAt(glm::vec2 screen) const;
+
+  // --- Pointer, keys and gamepad (screen pixels, top-left origin) ------------
+  // Returns whether the HUD took the press (the joystick did not start).
+  bool PointerDown(PointerId id, glm::vec2 screen);
+  void PointerMove(PointerId id, glm::vec2 screen);
+  void PointerUp(PointerId id, glm::vec2 screen);
+  // Lets go of every pointer without taps (the window lost focus).
+  void CancelPointers();
+  void SetJoystickKeys(JoystickKeys keys);
+  void SetGamepadStick(glm::vec2 stick);  // x right, y up, -1..1
+
+  const Joystick& joystick() const { return joystick_; }
+  // The HudJoystick the stick belongs to, when one is shown.
+  const HudJoystick* joystickElement() const { return joystickElement_.get(); }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  struct Pointer {
+    PointerId id;
+    glm::vec2 down;
+    float travel;
+    bool primary;
+  };
+  struct Visual;
+  void LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& visual, float scale, bool isRoot);
+  void ApplyTap(glm::vec2 screen);
+  // Catches up with resets by the game and a hidden joystick zone.
+  void SyncJoystick();
+  void WriteJoystick();
+  Pointer* FindPointer(PointerId id);
+  void ReleasePressed();
+
+  glm::ivec2 screenSize_ = kDefaultScreenSize;
+  std::vector<Handle<Canvas>> canvases_;  // in the order they woke
+  std::vector<HudElement*> drawList_;
+  std::vector<Handle<HudElement>> shownHandles_;  // to clear `shown` on the next layout
+
+  std::vector<Pointer> pointers_;
+  Handle<HudElement> pressed_;  // target of the primary press
+  Handle<HudSlider> pendingSlider_;
+  float pendingSliderValue_ = 0.f;
+
+  Joystick joystick_;
+  Handle<HudJoystick> joystickElement_;
+  glm::vec2 written_{0.f};
+  int seenResets_ = 0;
+};
+
+}  // namespace freshstand

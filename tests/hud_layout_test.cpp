@@ -1,0 +1,226 @@
+// HUD layout: anchors, pivots and canvas scaling put every element where it
+// belongs at any window size and aspect ratio; hidden elements are not laid
+// out; the attention punch moves an element and its children, then settles.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/hud/hud.hpp"
+#include "platform/hud/hud_demo.hpp"
+#include "platform/hud/hud_map_types.hpp"
+#include "platform/maps/map_loader.hpp"
+
+namespace freshstand {
+namespace {
+
+std::string Describe(const ScreenRect& r) {
+  return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" + std::to_string(r.max.x) +
+         ", " + std::to_string(r.max.y) + ")";
+}
+
+TEST(HudLayout, DemoFitsOnScreenAtEverySize) {
+  struct Case {
+    const char* name;
+    glm::ivec2 screen;
+  };
+  const Case cases[] = {
+      {"full HD landscape", {1920, 1080}},
+      {"phone portrait", {1080, 2340}},
+      {"4:3 window", {1024, 768}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Hud& hud = Hud::Of(world);
+    hud.SetScreenSize(c.screen);
+    BuildHudDemo(hud);
+    hud.Layout();
+    const ScreenRect screen{{0.f, 0.f}, glm::vec2(c.screen)};
+    ASSERT_GT(hud.drawList().size(), 20u) << c.name;
+    for (const HudElement* e : hud.drawList()) {
+      const std::string path = e->entity().Path();
+      EXPECT_TRUE(e->screenRect().Inside(screen))
+          << c.name << ": " << path << " at " << Describe(e->screenRect());
+      EXPECT_GT(e->screenRect().size().x, 0.f) << c.name << ": " << path;
+      EXPECT_GT(e->screenRect().size().y, 0.f) << c.name << ": " << path;
+    }
+    // The corners stay the corners whatever the aspect ratio.
+    const ScreenRect cash = hud.Find("HudDemo/Cash")->screenRect();
+    const ScreenRect settings = hud.Find("HudDemo/Settings")->screenRect();
+    EXPECT_LT(cash.max.x, screen.size().x * 0.5f) << c.name;
+    EXPECT_GT(settings.min.x, screen.size().x * 0.5f) << c.name;
+    EXPECT_LT(cash.max.y, screen.size().y * 0.25f) << c.name;
+    EXPECT_NEAR(settings.max.x, screen.size().x - 40.f * hud.Find<Canvas>("HudDemo")->ScaleFor(screen.size()),
+                1.f)
+        << c.name;
+  }
+}
+
+TEST(HudLayout, CanvasScaleModes) {
+  struct Case {
+    const char* name;
+    CanvasScaleMode mode;
+    float match;
+    glm::vec2 screen;
+    float scale;
+  };
+  const Case cases[] = {
+      {"expand, wide screen", CanvasScaleMode::Expand, 0, {3840, 1080}, 1.f},
+      {"expand, portrait", CanvasScaleMode::Expand, 0, {1080, 2340}, 0.5625f},
+      {"shrink, portrait", CanvasScaleMode::Shrink, 0, {1080, 2340}, 2.1667f},
+      {"match width", CanvasScaleMode::MatchWidthOrHeight, 0, {960, 2000}, 0.5f},
+      {"match height", CanvasScaleMode::MatchWidthOrHeight, 1, {960, 2160}, 2.f},
+      {"match halfway is the geometric mean", CanvasScaleMode::MatchWidthOrHeight, 0.5f, {960, 2160}, 1.f},
+      {"constant", CanvasScaleMode::ConstantPixelSize, 0, {640, 480}, 1.f},
+  };
+  World world;
+  Canvas& canvas = world.CreateEntity("C").AddComponent<Canvas>();
+  canvas.referenceResolution = {1920, 1080};
+  for (const Case& c : cases) {
+    canvas.scaleMode = c.mode;
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-3f) << c.name;
+  }
+}
+
+class HudTree : public ::testing::Test {
+ protected:
+  HudTree() : hud(Hud::Of(world)) {
+    Entity& root = world.CreateEntity("UI");
+    canvas = &root.AddComponent<Canvas>();
+    canvas->referenceResolution = {1000, 500};
+    panelEntity = &world.CreateEntity("Panel", &root);
+    panel = &panelEntity->AddComponent<HudPanel>();
+    label = &world.CreateEntity("Label", panelEntity).AddComponent<HudText>();
+  }
+  World world;
+  Hud& hud;
+  Canvas* canvas = nullptr;
+  Entity* panelEntity = nullptr;
+  HudPanel* panel = nullptr;
+  HudText* label = nullptr;
+};
+
+TEST_F(HudTree, AnchorsPivotAndMarginsScaleWithTheCanvas) {
+  // Bottom-right corner, 20 px in from both edges; the label fills it less 10 px margins.
+  panel->Place({1.f, 1.f}, {-20.f, -20.f}, {200.f, 100.f});
+  label->Stretch(10.f, 10.f, 10.f, 10.f);
+  hud.Layout({2000, 1000});  // twice the reference resolution
+  EXPECT_EQ(panel->screenRect().min, glm::vec2(1560, 760));
+  EXPECT_EQ(panel->screenRect().max, glm::vec2(1960, 960));
+  EXPECT_EQ(label->screenRect().min, glm::vec2(1580, 780));
+  EXPECT_EQ(label->screenRect().max, glm::vec2(1940, 940));
+  EXPECT_FLOAT_EQ(label->drawScale().y, 2.f);
+}
+
+TEST_F(HudTree, HiddenElementsAreNotLaidOutOrHit) {
+  panel->Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+  HudButton& button = world.CreateEntity("Button", panelEntity).AddComponent<HudButton>();
+  button.Stretch();
+  hud.Layout({1000, 500});
+  ASSERT_EQ(hud.PointerTargetAt({500, 250}), &button);
+  EXPECT_TRUE(label->shown());
+
+  panelEntity->SetActive(false);
+  hud.Layout();
+  EXPECT_FALSE(panel->shown());
+  EXPECT_FALSE(label->shown());
+  EXPECT_EQ(hud.PointerTargetAt({500, 250}), nullptr);
+  EXPECT_EQ(hud.drawList().size(), 1u);  // only the canvas
+
+  panelEntity->SetActive(true);
+  canvas->SetEnabled(false);
+  hud.Layout();
+  EXPECT_TRUE(hud.drawList().empty());
+}
+
+TEST_F(HudTree, LaterSiblingsAreOnTop) {
+  HudButton& below = world.CreateEntity("Below", panelEntity).AddComponent<HudButton>();
+  HudButton& above = world.CreateEntity("Above", panelEntity).AddComponent<HudButton>();
+  panel->Stretch();
+  below.Stretch();
+  above.Stretch();
+  hud.Layout({1000, 500});
+  EXPECT_EQ(hud.PointerTargetAt({10, 10}), &above);
+  above.entity().SetActive(false);
+  hud.Layout();
+  EXPECT_EQ(hud.PointerTargetAt({10, 10}), &below);
+}
+
+TEST_F(HudTree, PunchSwellsAndShakesThenSettlesAndRestarts) {
+  panel->Place({0.f, 0.f}, {100, 100}, {200, 100});
+  panel->pivot = {0.5f, 0.5f};
+  label->Stretch();
+  HudPunch& punch = panelEntity->AddComponent<HudPunch>();
+  hud.Layout({1000, 500});
+  const ScreenRect rest = label->screenRect();
+
+  punch.Play();
+  world.Frame(0.05);
+  hud.Layout();
+  EXPECT_TRUE(punch.isPlaying());
+  // The child moves with its parent: the layout rectangle stays, the drawn one changes.
+  EXPECT_EQ(label->layoutRect().min, rest.min);
+  EXPECT_NE(label->screenRect().min, rest.min);
+  EXPECT_GT(label->screenRect().size().x, rest.size().x);
+
+  world.RunUntil([&] { return !punch.isPlaying(); }, 0.3);
+  punch.Play();  // restarting mid-way begins again
+  EXPECT_EQ(punch.elapsed(), 0);
+  ASSERT_TRUE(world.RunUntil([&] { return !punch.isPlaying(); }, 1.0));
+  hud.Layout();
+  EXPECT_EQ(label->screenRect().min, rest.min);
+  EXPECT_EQ(label->screenRect().max, rest.max);
+}
+
+TEST_F(HudTree, ElementsAreFoundByPathAndKind) {
+  EXPECT_EQ(hud.Find<HudText>("UI/Panel/Label"), label);
+  EXPECT_EQ(hud.Find<HudButton>("UI/Panel/Label"), nullptr);
+  EXPECT_EQ(hud.Find("UI/Nowhere"), nullptr);
+  EXPECT_EQ(&Hud::Of(world), &hud);  // one per world
+}
+
+TEST(HudLayout, CanvasesComeFromMapData) {
+  TypeRegistry types;
+  RegisterHudTypes(types);
+  const std::string map = R"({
+    "format": "freshstand-map", "version": 1, "name": "Hud",
+    "entities": [{
+      "name": "CanvasUI",
+      "components": { "Canvas": { "referenceResolution": [1000, 500], "scaleMode": "Expand" } },
+      "children": [{
+        "name": "CashText",
+        "components": {
+          "HudText": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [20, 10],
+                       "sizeDelta": [200, 50], "text": "$1.25K", "alignment": "ALIGN", "colour": "#FFD54A" },
+          "HudPunch": { "duration": 0.3 }
+        }
+      }]
+    }]
+  })";
+  const auto withAlignment = [&](const std::string& align) {
+    std::string text = map;
+    text.replace(text.find("ALIGN"), 5, align);
+    return text;
+  };
+  World world;
+  const LoadResult loaded = LoadMapFromString(withAlignment("Left"), "hud.json", world, types);
+  ASSERT_TRUE(loaded) << loaded.error;
+  Hud& hud = Hud::Of(world);
+  hud.Layout({2000, 1000});
+  const HudText* cash = hud.Find<HudText>("CanvasUI/CashText");
+  ASSERT_NE(cash, nullptr);
+  EXPECT_EQ(cash->screenRect().min, glm::vec2(40, 20));
+  EXPECT_EQ(cash->screenRect().max, glm::vec2(440, 120));
+  EXPECT_EQ(cash->alignment, TextAlign::Left);
+  EXPECT_EQ(cash->colour, Rgb(0xFFD54A));
+
+  World other;
+  const LoadResult bad = LoadMapFromString(withAlignment("Middle"), "hud.json", other, types);
+  EXPECT_FALSE(bad);
+  EXPECT_NE(bad.error.find("hud.json"), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find("CanvasUI/CashText"), std::string::npos) << bad.error;
+  EXPECT_NE(bad.error.find("alignment"), std::string::npos) << bad.error;
+}
+
+}  // namespace
+}  // namespace freshstand
