@@ -101,6 +101,9 @@ class TypeRegistry {
   // An enum, written in maps by name or by number.
   template <class E>
   TypeRegistry& Enum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values);
+  // The same from any range of entries with `name` and `value` members.
+  template <class E, class Range>
+  TypeRegistry& EnumFrom(std::string name, const Range& entries);
   // Names a base class (not itself added by maps) that Handle<T> fields may
   // point at; only used in messages.
   template <class T>
@@ -160,6 +163,17 @@ TypeRegistry& TypeRegistry::Enum(std::string name,
   EnumType type{std::move(name), {}};
   for (const auto& [valueName, value] : values) {
     type.values.emplace_back(std::string(valueName), static_cast<std::int64_t>(value));
+  }
+  AddEnumType(std::move(type), typeid(E));
+  return *this;
+}
+
+template <class E, class Range>
+TypeRegistry& TypeRegistry::EnumFrom(std::string name, const Range& entries) {
+  static_assert(std::is_enum_v<E>, "EnumFrom registers an enum type");
+  EnumType type{std::move(name), {}};
+  for (const auto& entry : entries) {
+    type.values.emplace_back(std::string(entry.name), static_cast<std::int64_t>(entry.value));
   }
   AddEnumType(std::move(type), typeid(E));
   return *this;
