@@ -7,7 +7,11 @@
 // pause, on quit, on map change and every few seconds while dirty
 // (TickAutoFlush). A damaged file falls back to the backup, then to empty,
 // with one log line naming the file and what is wrong; it never throws.
+// A refused file is never overwritten: the next flush keeps it as
+// `prefs.json.damaged`. The destructor flushes unsaved writes.
 // The file format is described in docs/saves.md.
+//
+// Main thread only: nothing here locks.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +25,7 @@ namespace freshstand {
 class PrefStore {
  public:
   using Value = std::variant<std::int64_t, double, std::string>;
+  using ValueMap = std::map<std::string, Value, std::less<>>;
   // Seconds between automatic flushes while there are unsaved writes.
   static constexpr double kAutoFlushSeconds = 3.0;
 
@@ -28,6 +33,7 @@ class PrefStore {
   PrefStore() = default;
   // A store backed by `<folder>/prefs.json` (and `prefs.json.bak`). Loads at once.
   explicit PrefStore(std::filesystem::path folder);
+  // Flushes when dirty (a failure is logged, never thrown).
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -56,6 +62,13 @@ class PrefStore {
   const std::filesystem::path& file() const { return file_; }
   // What Load found: "", or the one-line reason the file was not used.
   const std::string& loadProblem() const { return loadProblem_; }
+  // Why the last flush failed: "" after a successful one.
+  const std::string& flushProblem() const { return flushProblem_; }
+
+  // "" when `folder` is (or can be created as) a readable, writable folder,
+  // else one line saying what is wrong. The caller reports it; the store
+  // itself keeps working in memory either way.
+  static std::string CheckFolder(const std::filesystem::path& folder);
 
   // Parses a store document; on failure returns false and says why. Exposed
   // for the fuzzer and the tests.
@@ -66,6 +79,10 @@ class PrefStore {
  private:
   void Load();
   void Set(std::string_view key, Value value);
+  // Writes `text` as the new file; on failure says why in `error`.
+  bool ReplaceFiles(const std::string& text, std::string& error);
+  bool FailFlush(std::string error);
+  std::filesystem::path Sibling(std::string_view suffix) const;
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
@@ -73,6 +90,13 @@ class PrefStore {
   bool dirty_ = false;
   double sinceFlush_ = 0;
   std::string loadProblem_;
+  std::string flushProblem_;
+  // The bytes of prefs.json as this store last read or wrote them, so a flush
+  // can tell the current file is good without parsing it again.
+  std::string lastWritten_;
+  // Load refused prefs.json.bak: keep it as prefs.json.bak.damaged before a
+  // flush replaces it.
+  bool backupDamaged_ = false;
 };
 
 // `$XDG_DATA_HOME/freshstand`, else `$HOME/.local/share/freshstand`.
