@@ -1,8 +1,7 @@
 #include "app/options.hpp"
 
-#include <cstdio>
-
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace freshstand {
 
@@ -10,7 +9,8 @@ Options ParseOptions(int argc, char** argv, std::optional<int>& exitCode) {
   Options o;
   CLI::App app{"Freshstand: a shop-management game", "freshstand"};
   app.add_flag("--headless", o.headless, "Run without a window");
-  app.add_option("--map", o.map, "Start on a map file, or on the scene with build index N (0 splash, 1-3 maps)");
+  app.add_option("--map", o.map,
+                 "Start on a map file, or on the scene with build index N (0 splash, 1-3 maps)");
   app.add_option("--seconds", o.seconds, "Headless: simulate S seconds of game time, then quit")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--speed", o.speed, "Game seconds per real second")->check(CLI::PositiveNumber);

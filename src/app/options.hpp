@@ -9,13 +9,13 @@ namespace freshstand {
 
 struct Options {
   bool headless = false;
-  std::string map;                 // a map file, or a build index ("1"); empty: the start scene
-  std::optional<double> seconds;   // headless: game seconds to simulate
-  double speed = 1.0;              // game seconds per real second in the window
+  std::string map;                // a map file, or a build index ("1"); empty: the start scene
+  std::optional<double> seconds;  // headless: game seconds to simulate
+  double speed = 1.0;             // game seconds per real second in the window
   std::uint64_t seed = 1;
   std::string inputFile;
   bool autoplay = false;
-  std::string dataDir;             // empty: the default data folder
+  std::string dataDir;  // empty: the default data folder
   bool resetProgress = false;
   std::string screenshot;
   int frames = 60;

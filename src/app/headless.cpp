@@ -1,0 +1,33 @@
+#include "app/headless.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+#include "sim/game_session.hpp"
+
+namespace freshstand {
+
+bool WriteStateDump(const GameSession& session, const std::string& path, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << session.DumpState().dump(2) << '\n';
+  if (!out) {
+    error = path + ": cannot write the state dump";
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(GameSession& session, const Options& options) {
+  session.RunFor(options.seconds.value_or(kDefaultHeadlessSeconds));
+  session.Quit();
+  if (!options.dumpState.empty()) {
+    std::string error;
+    if (!WriteStateDump(session, options.dumpState, error)) {
+      std::fprintf(stderr, "freshstand: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace freshstand

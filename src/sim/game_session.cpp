@@ -1,0 +1,171 @@
+#include "sim/game_session.hpp"
+
+#include <charconv>
+#include <system_error>
+
+#include "core/global_data.hpp"
+#include "platform/log/log.hpp"
+#include "platform/world/component.hpp"
+
+namespace freshstand {
+namespace {
+
+// A map argument that is all digits names a build index.
+std::optional<int> BuildIndex(const std::string& map) {
+  int index = 0;
+  const auto [end, ec] = std::from_chars(map.data(), map.data() + map.size(), index);
+  if (ec != std::errc() || end != map.data() + map.size()) return std::nullopt;
+  return index;
+}
+
+nlohmann::json StoreJson(const PrefStore& store) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : store.values()) {
+    std::visit([&, &k = key](const auto& v) { out[k] = v; }, value);
+  }
+  return out;
+}
+
+nlohmann::json EntityJson(const Entity& e) {
+  nlohmann::json j;
+  j["name"] = e.name();
+  if (e.tag() != "Untagged") j["tag"] = e.tag();
+  if (!e.activeSelf()) j["active"] = false;
+  const glm::vec3 p = e.transform().position();
+  j["position"] = {p.x, p.y, p.z};
+  nlohmann::json components = nlohmann::json::array();
+  for (const auto& c : e.components()) {
+    if (!c->destroyed()) components.push_back(std::string(c->TypeName()));
+  }
+  if (!components.empty()) j["components"] = components;
+  nlohmann::json children = nlohmann::json::array();
+  for (const Entity* child : e.children()) {
+    if (!child->pendingDestroy()) children.push_back(EntityJson(*child));
+  }
+  if (!children.empty()) j["children"] = children;
+  return j;
+}
+
+}  // namespace
+
+std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std::string& error) {
+  std::unique_ptr<GameSession> s(new GameSession());
+  s->dataDir_ = config.dataDir.empty() ? DefaultDataFolder() : config.dataDir;
+  if (std::string problem = PrefStore::CheckFolder(s->dataDir_); !problem.empty()) {
+    error = problem;
+    return nullptr;
+  }
+  if (!config.inputFile.empty()) {
+    InputScript script;
+    if (!script.Load(config.inputFile, error)) return nullptr;
+    s->script_ = std::move(script);
+  }
+
+  static const bool registered = [] {
+    RegisterGameTypes(Types());
+    return true;
+  }();
+  (void)registered;
+
+  s->world_ = std::make_unique<World>(config.seed);
+  s->scenes_ = std::make_unique<SceneManager>(*s->world_);
+  const std::filesystem::path list = config.mapsDir / "maps.json";
+  if (LoadResult r = s->scenes_->LoadSceneList(list); !r) {
+    error = r.error;
+    return nullptr;
+  }
+
+  s->store_ = std::make_unique<PrefStore>(s->dataDir_);
+  s->resetProgress_ = config.resetProgress;  // done by Start, once the map is known to load
+  // The game reads and writes progress through GlobalData, keyed by the active map.
+  SceneManager* scenes = s->scenes_.get();
+  GlobalData::Bind(s->store_.get(), [scenes] { return scenes->activeSceneName(); });
+  // Progress is written out whenever the map changes.
+  PrefStore* store = s->store_.get();
+  s->scenes_->OnSceneUnloading([store](int, const std::string&) { store->Flush(); });
+  return s;
+}
+
+GameSession::~GameSession() {
+  if (!quit_ && store_) store_->Flush();
+  // The world goes before the scene manager and the store its components may use.
+  scenes_.reset();
+  world_.reset();
+  GlobalData::Bind(nullptr, {});
+}
+
+bool GameSession::Start(const std::string& map, std::string& error) {
+  // Resolve and check the map before anything changes, so that a bad map
+  // argument leaves the stored progress exactly as it was.
+  std::filesystem::path file;
+  std::optional<int> index = map.empty() ? std::optional<int>(0) : BuildIndex(map);
+  if (index) {
+    file = scenes_->ScenePath(*index);
+    if (file.empty()) {
+      error = "--map " + map + ": no scene with that build index (the list has " +
+              std::to_string(scenes_->sceneCount()) + ")";
+      return false;
+    }
+  } else {
+    file = map;
+  }
+  if (LoadResult check = ParseMapFile(file); !check) {
+    error = check.error;
+    return false;
+  }
+  if (resetProgress_) {
+    store_->DeleteAll();
+    store_->Flush();
+    resetProgress_ = false;
+  }
+  LoadResult result = index ? scenes_->LoadScene(*index) : scenes_->LoadScene(file);
+  if (!result) {
+    error = result.error;
+    return false;
+  }
+  return true;
+}
+
+void GameSession::Frame(double realSeconds) {
+  if (script_) script_->Apply(world_->time().time, world_->input());
+  world_->Frame(realSeconds);
+  store_->TickAutoFlush(realSeconds);
+}
+
+void GameSession::RunFor(double gameSeconds, double frameSeconds) {
+  const double end = world_->time().time + gameSeconds;
+  const double scale = world_->time().timeScale > 0 ? world_->time().timeScale : 1.0;
+  while (world_->time().time + 1e-9 < end) Frame(frameSeconds / scale);
+}
+
+void GameSession::Pause(bool paused) {
+  world_->Pause(paused);
+  if (paused) store_->Flush();
+}
+
+void GameSession::Quit() {
+  if (quit_) return;
+  world_->Quit();
+  store_->Flush();
+  quit_ = true;
+}
+
+nlohmann::json GameSession::DumpState() const {
+  nlohmann::json out;
+  out["store"] = StoreJson(*store_);
+  nlohmann::json w;
+  w["scene"] = scenes_->activeSceneName();
+  w["sceneIndex"] = scenes_->activeSceneIndex();
+  w["time"] = world_->time().time;
+  w["frames"] = world_->time().frameCount;
+  w["entities"] = world_->entityCount();
+  nlohmann::json roots = nlohmann::json::array();
+  for (const Entity* root : world_->roots()) {
+    if (!root->pendingDestroy()) roots.push_back(EntityJson(*root));
+  }
+  w["roots"] = roots;
+  out["world"] = w;
+  return out;
+}
+
+}  // namespace freshstand

@@ -1,0 +1,76 @@
+#pragma once
+// A running game without a window: the world, the player's stored progress,
+// the scenes and the scripted input. The window program and the headless
+// runner both drive one of these; tests do too.
+//
+// The store is flushed when asked, when the application pauses or quits, when
+// the scene changes and every few seconds while it has unsaved writes.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/input/input_script.hpp"
+#include "platform/maps/scene_manager.hpp"
+#include "platform/store/pref_store.hpp"
+#include "platform/world/world.hpp"
+
+namespace freshstand {
+
+struct SessionConfig {
+  std::filesystem::path dataDir;  // empty: the default data folder
+  std::filesystem::path mapsDir;  // holds maps.json and the map files
+  std::uint64_t seed = 1;
+  bool resetProgress = false;
+  std::string inputFile;  // optional scripted input
+};
+
+class GameSession {
+ public:
+  // Checks the data folder and the input script, opens the store, reads the
+  // scene list. On a problem returns nullptr with one line in `error`;
+  // nothing stored is touched then.
+  static std::unique_ptr<GameSession> Open(const SessionConfig& config, std::string& error);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // `map` is a build index ("2"), a map file, or empty for the start scene
+  // (build index 0). Returns false with one line on a broken or missing map.
+  bool Start(const std::string& map, std::string& error);
+
+  // One frame of `realSeconds`: scripted input, the world, the store's timer.
+  void Frame(double realSeconds);
+  // Headless: whole frames of `frameSeconds` until `gameSeconds` of game time passed.
+  void RunFor(double gameSeconds, double frameSeconds = 1.0 / 60.0);
+  void Pause(bool paused);
+  // Tells every component, then flushes the store.
+  void Quit();
+
+  // The store and a summary of the world, for --dump-state and golden runs.
+  nlohmann::json DumpState() const;
+
+  World& world() { return *world_; }
+  PrefStore& store() { return *store_; }
+  SceneManager& scenes() { return *scenes_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  GameSession() = default;
+
+  std::filesystem::path dataDir_;
+  std::unique_ptr<PrefStore> store_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::optional<InputScript> script_;
+  bool quit_ = false;
+  bool resetProgress_ = false;
+};
+
+// Registers every component, record and enum type the game's maps use.
+void RegisterGameTypes(TypeRegistry& registry);
+
+}  // namespace freshstand

@@ -1,0 +1,37 @@
+// Every type the game's maps can configure, registered once at start-up.
+#include "core/register_core_types.hpp"
+#include "platform/audio/audio_map_types.hpp"
+#include "platform/hud/hud_map_types.hpp"
+#include "platform/maps/type_registry.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "sim/game_session.hpp"
+#include "sim/sandbox.hpp"
+
+namespace freshstand {
+namespace {
+
+void RegisterPhysicsTypes(TypeRegistry& r) {
+  r.Enum<ShapeKind>("ShapeKind", {{"Circle", ShapeKind::Circle}, {"Box", ShapeKind::Box}});
+  r.Component<Collider>("Collider")
+      .Field("shape", &Collider::shape)
+      .Field("radius", &Collider::radius)
+      .Field("size", &Collider::size)
+      .Field("center", &Collider::center)
+      .Field("isTrigger", &Collider::isTrigger);
+  r.Component<Rigidbody>("Rigidbody")
+      .Field("velocity", &Rigidbody::velocity)
+      .Field("isKinematic", &Rigidbody::isKinematic);
+}
+
+}  // namespace
+
+void RegisterGameTypes(TypeRegistry& registry) {
+  RegisterPhysicsTypes(registry);
+  RegisterHudTypes(registry);
+  RegisterAudioTypes(registry);
+  RegisterCoreTypes(registry);
+  RegisterSandboxTypes(registry);
+}
+
+}  // namespace freshstand
