@@ -247,6 +247,23 @@ void RoutineScheduler::CancelAllInvokes(const Component& host) {
   }
 }
 
+void RoutineScheduler::StopAndCancelAll(const std::vector<const Component*>& hosts) {
+  const auto dying = [&hosts](const Component* host) {
+    return std::binary_search(hosts.begin(), hosts.end(), host);
+  };
+  bool any = false;
+  for (auto& e : entries_) {
+    if (!e->stopped && dying(e->hostKey)) {
+      StopEntry(*e);
+      any = true;
+    }
+  }
+  for (auto& c : calls_) {
+    if (dying(c->hostKey)) c->cancelled = true;
+  }
+  if (any) Sweep();
+}
+
 bool RoutineScheduler::IsInvoking(const Component& host, std::string_view name) const {
   return std::any_of(calls_.begin(), calls_.end(),
                      [&](const auto& c) { return !c->cancelled && c->hostKey == &host && c->name == name; });

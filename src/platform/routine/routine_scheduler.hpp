@@ -28,6 +28,9 @@ class RoutineScheduler {
   RoutineHandle Start(Component& host, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAll(const Component& host);
+  // Stops the routines and cancels the named calls of many hosts in one pass
+  // (destruction of a subtree or a whole map). `hosts` must be sorted.
+  void StopAndCancelAll(const std::vector<const Component*>& hosts);
   bool IsRunning(RoutineHandle handle) const;
   std::size_t runningCount() const;
 

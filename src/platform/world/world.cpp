@@ -24,9 +24,12 @@ World::World(std::uint64_t seed)
 World::~World() {
   // Tear down in a defined order: every entity gets its callbacks, then the
   // subsystems that might still refer to them go.
-  inFrame_ = false;
+  // Queue every root, then flush once: teardown stays linear in the world's size.
+  inFrame_ = true;
   std::vector<Entity*> all = roots_;
-  for (Entity* root : all) DestroyNow(*root);
+  for (Entity* root : all) Destroy(*root);
+  inFrame_ = false;
+  FlushDestroyed();
   routines_.reset();
   tweens_.reset();
   physics_.reset();
@@ -82,7 +85,12 @@ void World::DestroyScene(SceneId scene) {
   for (Entity* root : roots_) {
     if (root->scene_ == scene) doomed.push_back(root);
   }
+  // Queued together and flushed once (at once outside a frame).
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;
   for (Entity* root : doomed) Destroy(*root);
+  inFrame_ = wasInFrame;
+  if (!inFrame_) FlushDestroyed();
   // Inside a frame the roots go at its end with everything else; handles to
   // them read empty from then on.
 }
@@ -175,7 +183,9 @@ void World::ForEachStarted(F&& f) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) f(*c);
+    // callbacksEnabled_ is "enabled on an active entity", kept by Activate/Deactivate;
+    // reading it avoids touching every entity on every pass.
+    if (c->started_ && c->callbacksEnabled_) f(*c);
   }
 }
 
@@ -316,10 +326,9 @@ void World::FlushDestroyed() {
     // 1. Disable, 2. end contacts and routines, 3. OnDestroy, 4. invalidate, 5. free.
     for (Component* c : components) Deactivate(*c);
     for (Entity* e : entities) physics_->OnEntityDestroyed(*e);
-    for (Component* c : components) {
-      routines_->StopAll(*c);
-      routines_->CancelAllInvokes(*c);
-    }
+    std::vector<const Component*> hosts(components.begin(), components.end());
+    std::sort(hosts.begin(), hosts.end());
+    routines_->StopAndCancelAll(hosts);
     for (Component* c : components) {
       if (c->awoken_) c->OnDestroy();
     }
@@ -332,11 +341,6 @@ void World::FlushDestroyed() {
   }
 }
 
-void World::DestroyNow(Entity& entity) {
-  Destroy(entity);
-  FlushDestroyed();
-}
-
 void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& components) {
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   // Components destroyed on their own leave their entity's list now.
@@ -345,15 +349,18 @@ void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& com
     if (owner.pendingDestroy_) continue;
     std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  // Detach the roots of destroyed subtrees from whatever remains.
+  // Detach the roots of destroyed subtrees from whatever remains; roots go in
+  // one pass, so unloading a map stays linear in its size.
+  bool rootsGone = false;
   for (Entity* e : entities) {
     if (e->parent_ && !e->parent_->pendingDestroy_) {
       auto& siblings = e->parent_->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), e), siblings.end());
     } else if (!e->parent_) {
-      RemoveRoot(*e);
+      rootsGone = true;
     }
   }
+  if (rootsGone) std::erase_if(roots_, [](const Entity* root) { return root->pendingDestroy_; });
   for (Entity* e : entities) {
     const std::size_t slot = e->slot_;
     std::swap(owned_[slot], owned_.back());

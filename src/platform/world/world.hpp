@@ -102,7 +102,6 @@ class World {
   void RunStarts();
   void FixedStep();
   void FlushDestroyed();
-  void DestroyNow(Entity& entity);
   void Release(std::vector<Entity*>& entities, std::vector<Component*>& components);
   void CollectSubtree(Entity& e, std::vector<Entity*>& out);
   void AddRoot(Entity& e);
