@@ -55,7 +55,8 @@ void BuildBlock(World& world, Random& random, glm::vec3 origin) {
   std::vector<Entity*> all;
   for (int i = 0; i < 10; ++i) {
     Entity& root = world.CreateEntity("Root");
-    root.transform().SetLocalPosition(origin + glm::vec3(random.Range(0.f, kArena), 0, random.Range(0.f, kArena)));
+    root.transform().SetLocalPosition(origin +
+                                      glm::vec3(random.Range(0.f, kArena), 0, random.Range(0.f, kArena)));
     level.push_back(&root);
   }
   all = level;
@@ -76,14 +77,16 @@ void BuildBlock(World& world, Random& random, glm::vec3 origin) {
   for (int i = 0; i < 100; ++i) {
     Entity& e = world.CreateEntity("Body");
     e.SetTag("Customer");
-    e.transform().SetLocalPosition(origin + glm::vec3(random.Range(0.f, kArena), 0, random.Range(0.f, kArena)));
+    e.transform().SetLocalPosition(origin +
+                                   glm::vec3(random.Range(0.f, kArena), 0, random.Range(0.f, kArena)));
     e.AddComponent<Collider>().radius = 0.4f;
     e.AddComponent<Rigidbody>().velocity = {random.Range(-3.f, 3.f), 0, random.Range(-3.f, 3.f)};
     e.AddComponent<Bouncer>().origin = origin;
   }
   for (int i = 0; i < 200; ++i) {
     Entity& e = world.CreateEntity("Volume");
-    e.transform().SetLocalPosition(origin + glm::vec3(random.Range(0.f, kArena), 0, random.Range(0.f, kArena)));
+    e.transform().SetLocalPosition(origin +
+                                   glm::vec3(random.Range(0.f, kArena), 0, random.Range(0.f, kArena)));
     Collider& c = e.AddComponent<Collider>();
     c.shape = ShapeKind::Box;
     c.size = {2.f, 2.f};
@@ -114,7 +117,12 @@ void BM_WorldFrame(benchmark::State& state) {
   state.counters["entities"] = static_cast<double>(world.entityCount());
   state.counters["tweens"] = static_cast<double>(world.tweens().activeCount());
 }
-BENCHMARK(BM_WorldFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldFrame)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace freshstand

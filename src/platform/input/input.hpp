@@ -22,7 +22,10 @@ class Input {
   void SetPointerHeld(bool held) { pointerHeld_ = held; }
   void SetJoystick(glm::vec2 direction);
   // Puts the stick back to the centre (the game asks for this when a panel opens).
-  void ResetJoystick() { joystick_ = {0, 0}; ++resetCount_; }
+  void ResetJoystick() {
+    joystick_ = {0, 0};
+    ++resetCount_;
+  }
   int resetCount() const { return resetCount_; }
   void AddTap(glm::vec2 screen) { taps_.push_back(screen); }
   // Called by the world at the end of every frame.

@@ -10,12 +10,11 @@
 // Moving the joystick away from zero also holds the pointer, as a finger on
 // the stick does; a joystick of [0, 0] releases it.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace freshstand {
 

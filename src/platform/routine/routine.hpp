@@ -46,9 +46,9 @@ class Routine;
 // What a suspended routine is waiting for; filled in by the awaiters.
 struct RoutineWait {
   WaitKind kind = WaitKind::kNone;
-  double until = 0;               // clock value for the seconds waits
-  std::int64_t afterFrame = 0;    // frame counter for the next-frame wait
-  std::int64_t afterFixed = 0;    // fixed-step counter for the fixed-step wait
+  double until = 0;             // clock value for the seconds waits
+  std::int64_t afterFrame = 0;  // frame counter for the next-frame wait
+  std::int64_t afterFixed = 0;  // fixed-step counter for the fixed-step wait
   std::function<bool()> condition;
   std::coroutine_handle<> child;  // a nested routine this one waits for
 };

@@ -71,8 +71,7 @@ class World {
   void Frame(double realSeconds);
   // Runs whole frames of frameSeconds until the predicate holds or maxSeconds of
   // game time pass; returns whether the predicate held.
-  bool RunUntil(const std::function<bool()>& predicate, double maxSeconds,
-                double frameSeconds = 1.0 / 60.0);
+  bool RunUntil(const std::function<bool()>& predicate, double maxSeconds, double frameSeconds = 1.0 / 60.0);
   void Pause(bool paused);
   void Quit();
 
@@ -118,7 +117,7 @@ class World {
 
   std::vector<std::unique_ptr<Entity>> owned_;  // every entity; Entity::slot_ indexes it
   std::vector<Entity*> roots_;
-  std::vector<Component*> components_;          // creation order
+  std::vector<Component*> components_;  // creation order
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool inFrame_ = false;
