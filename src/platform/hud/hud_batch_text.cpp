@@ -100,7 +100,9 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, bool wrap, float ma
 
 glm::vec2 AlignmentFractions(TextAlign align) {
   const int index = static_cast<int>(align);
-  return {static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
+  // Alignments come in rows of three: left/centre/right, then top/middle/bottom.
+  return {static_cast<float>(index % 3) * 0.5f,
+          static_cast<float>(index / 3) * 0.5f};  // NOLINT(bugprone-integer-division)
 }
 
 }  // namespace

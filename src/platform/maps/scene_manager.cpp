@@ -82,7 +82,8 @@ struct SceneManager::State {
 
   static void Notify(const std::vector<std::pair<ListenerId, Listener>>& listeners, int index,
                      const std::string& name) {
-    const auto copy = listeners;  // a listener may add or remove listeners
+    const auto copy = listeners;  // NOLINT(performance-unnecessary-copy-initialization): a listener may add
+                                  // or remove listeners
     for (const auto& [id, listener] : copy) listener(index, name);
   }
 
