@@ -4,7 +4,9 @@
 
 #include "app/headless.hpp"
 #include "app/options.hpp"
+#include "app/window_loop.hpp"
 #include "platform/log/log.hpp"
+#include "render/showroom.hpp"
 #include "sim/game_session.hpp"
 
 #ifndef FRESHSTAND_MAPS_DIR
@@ -23,9 +25,18 @@ int Fail(const std::string& line) {
   return kBadInput;
 }
 
+// `--map showroom` opens the model showroom, which has flags of its own.
+bool WantsShowroom(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string_view(argv[i]) == "--map" && std::string_view(argv[i + 1]) == "showroom") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (WantsShowroom(argc, argv)) return render::RunShowroom(argc, argv, FRESHSTAND_MAPS_DIR);
   std::optional<int> exitCode;
   const Options options = ParseOptions(argc, argv, exitCode);
   if (exitCode) return *exitCode;
@@ -44,5 +55,5 @@ int main(int argc, char** argv) {
   if (!session->Start(options.map, error)) return Fail(error);
 
   if (options.headless) return RunHeadless(*session, options);
-  return Fail("the window is not available in this build; run with --headless");
+  return RunWindow(*session, options);
 }

@@ -1,10 +1,12 @@
 // Every type the game's maps can configure, registered once at start-up.
 #include "core/register_core_types.hpp"
+#include "platform/animation/animator.hpp"
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/visual/visual_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
 
@@ -22,12 +24,14 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
   r.Component<Rigidbody>("Rigidbody")
       .Field("velocity", &Rigidbody::velocity)
       .Field("isKinematic", &Rigidbody::isKinematic);
+  r.Component<Animator>("Animator").Field("speed", &Animator::speed);
 }
 
 }  // namespace
 
 void RegisterGameTypes(TypeRegistry& registry) {
   RegisterPhysicsTypes(registry);
+  RegisterVisualTypes(registry);
   RegisterHudTypes(registry);
   RegisterAudioTypes(registry);
   RegisterCoreTypes(registry);

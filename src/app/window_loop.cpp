@@ -1,0 +1,71 @@
+#include "app/window_loop.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/headless.hpp"
+#include "platform/hud/hud.hpp"
+#include "render/audio/audio_output.hpp"
+#include "render/game_window.hpp"
+#include "render/hud/hud_renderer.hpp"
+#include "render/hud/joystick_input.hpp"
+#include "sim/game_session.hpp"
+
+namespace freshstand {
+namespace {
+
+// Screenshot runs step the game by whole frames of this length, whatever the
+// machine's speed, so the picture is the same on every machine.
+constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "freshstand: %s\n", line.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunWindow(GameSession& session, const Options& options) {
+  const bool screenshot = !options.screenshot.empty();
+  render::WindowOptions windowOptions;
+  windowOptions.hidden = false;
+  std::string error;
+  std::unique_ptr<render::GameWindow> window = render::GameWindow::Open(windowOptions, error);
+  if (!window) return Fail(error);
+
+  World& world = session.world();
+  render::JoystickInput joystick(window->sdlWindow());
+  window->AddEventListener([&](const SDL_Event& e) { joystick.HandleEvent(e, Hud::Of(world)); });
+  render::HudRenderer hudRenderer;
+  window->SetOverlay([&](const render::OverlayContext& c) { hudRenderer.Draw(Hud::Of(world), c.drawable); });
+  window->SetPauseListener([&](bool paused) { session.Pause(paused); });
+  render::AudioOutput audio;
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  int frames = 0;
+  bool quit = false;
+  while (window->PumpEvents(world.input(), quit)) {
+    const Clock::time_point now = Clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (screenshot) real = kScreenshotFrameSeconds;
+    Hud::Of(world).SetScreenSize(window->drawableSize());
+    session.Frame(real * options.speed);
+    audio.Update(world);
+    window->Render(world);
+    ++frames;
+    if (screenshot && frames >= options.frames) {
+      if (!window->SaveScreenshot(options.screenshot, error)) return Fail(error);
+      break;
+    }
+    if (options.seconds && world.time().time >= *options.seconds) break;
+  }
+  session.Quit();
+  if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error)) return Fail(error);
+  return 0;
+}
+
+}  // namespace freshstand

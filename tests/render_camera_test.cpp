@@ -1,0 +1,179 @@
+// The camera's projection and view test, and the damped follow, all headless.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/visual/camera.hpp"
+#include "platform/visual/camera_follow.hpp"
+#include "platform/world/world.hpp"
+
+namespace freshstand {
+namespace {
+
+struct Shot {
+  const char* what;
+  float pitch, yaw;
+  glm::vec3 eye;
+  glm::vec3 point;
+  glm::vec2 viewport;
+  glm::vec3 expected;  // pixels from the top-left, and the depth in front of the camera
+};
+
+TEST(RenderCamera, WorldToScreenMapsPointsToPixelsFromTheTopLeft) {
+  // An orthographic camera of half-height 5 looking straight down from 10 above the origin:
+  // with yaw 0 world +X is screen right and +Z is screen up.
+  const std::vector<Shot> shots = {
+      {"centre", 90, 0, {0, 10, 0}, {0, 0, 0}, {1000, 500}, {500, 250, 10}},
+      {"right edge half way", 90, 0, {0, 10, 0}, {5, 0, 0}, {1000, 500}, {750, 250, 10}},
+      {"up the screen", 90, 0, {0, 10, 0}, {0, 0, 2.5f}, {1000, 500}, {500, 125, 10}},
+      {"raised point is nearer", 90, 0, {0, 10, 0}, {0, 4, 0}, {1000, 500}, {500, 250, 6}},
+      {"turned a quarter: -Z is right", 90, 90, {0, 10, 0}, {0, 0, -5}, {1000, 500}, {750, 250, 10}},
+      {"three-quarter view of its target", 45, 0, {0, 10, -10}, {0, 0, 0}, {800, 800}, {400, 400, 14.1421f}},
+  };
+  for (const Shot& s : shots) {
+    World world;
+    Entity& e = world.CreateEntity("Camera");
+    e.transform().SetPosition(s.eye);
+    Camera& camera = e.AddComponent<Camera>();
+    camera.size = 5;
+    camera.pitch = s.pitch;
+    camera.yaw = s.yaw;
+    const glm::vec3 p = camera.WorldToScreen(s.point, s.viewport);
+    EXPECT_NEAR(p.x, s.expected.x, 1e-2f) << s.what;
+    EXPECT_NEAR(p.y, s.expected.y, 1e-2f) << s.what;
+    EXPECT_NEAR(p.z, s.expected.z, 1e-3f) << s.what;
+  }
+}
+
+TEST(RenderCamera, IsVisibleFollowsTheViewVolume) {
+  World world;
+  Entity& e = world.CreateEntity("Camera");
+  e.transform().SetPosition({0, 10, 0});
+  Camera& camera = e.AddComponent<Camera>();
+  camera.pitch = 90;
+  camera.size = 5;
+  camera.aspect = 2;  // half-width 10
+  camera.nearPlane = 1;
+  camera.farPlane = 20;
+  struct Case {
+    const char* what;
+    glm::vec3 point;
+    bool visible;
+  };
+  const std::vector<Case> cases = {
+      {"centre", {0, 0, 0}, true},
+      {"inside the wide side", {9.9f, 0, 0}, true},
+      {"past the wide side", {10.1f, 0, 0}, false},
+      {"past the top", {0, 0, 5.1f}, false},
+      {"behind the near plane", {0, 9.5f, 0}, false},
+      {"beyond the far plane", {0, -10.5f, 0}, false},
+      {"behind the camera", {0, 12, 0}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(camera.IsVisible(c.point), c.visible) << c.what;
+  // A narrower viewport hides what a wide one shows.
+  EXPECT_FALSE(camera.IsVisible({9.9f, 0, 0}, 1.f));
+}
+
+TEST(RenderCamera, KeepsItsTransformTurnedLikeItsViewAndFindsTheMainCamera) {
+  World world;
+  Entity& other = world.CreateEntity("Other");
+  other.AddComponent<Camera>();
+  Entity& main = world.CreateEntity("Main");
+  main.SetTag("MainCamera");
+  Camera& camera = main.AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(world), &camera);
+
+  camera.yaw = 35;
+  camera.pitch = 50;
+  world.Frame(1.0 / 60);
+  const glm::vec3 f = main.transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 35.f, 1e-3f) << "the player steers by the camera's heading";
+  EXPECT_NEAR(glm::length(f - camera.Forward()), 0.f, 1e-5f);
+
+  main.SetActive(false);
+  EXPECT_EQ(Camera::Main(world), other.GetComponent<Camera>()) << "an inactive camera is not the main one";
+}
+
+// A target walking on the floor and a follow camera behind it.
+class RenderFollow : public ::testing::Test {
+ protected:
+  World world;
+  Entity& target = world.CreateEntity("Player");
+  Entity& rig = world.CreateEntity("Camera");
+  Camera& camera = rig.AddComponent<Camera>();
+  CameraFollow& follow = rig.AddComponent<CameraFollow>();
+
+  void SetUp() override {
+    follow.target = target;
+    follow.distance = 6;
+    follow.height = 8;
+  }
+  glm::vec3 Goal() const { return target.transform().position() + glm::vec3(0, 8, -6); }
+};
+
+TEST_F(RenderFollow, StartsOnItsGoalLookingDownAtTheTarget) {
+  target.transform().SetPosition({3, 0, 4});
+  world.Frame(1.0 / 60);
+  EXPECT_NEAR(glm::length(rig.transform().position() - Goal()), 0.f, 1e-4f);
+  EXPECT_NEAR(camera.pitch, glm::degrees(std::atan2(8.f, 6.f)), 1e-3f);
+  const glm::vec3 centre = camera.WorldToScreen(target.transform().position(), {1280, 720});
+  EXPECT_NEAR(centre.x, 640.f, 0.01f);
+  EXPECT_NEAR(centre.y, 360.f, 0.01f);
+}
+
+TEST_F(RenderFollow, TrailsAMovingTargetTheSameWayAtAnyFrameRate) {
+  world.Frame(1.0 / 60);
+  target.transform().SetPosition({10, 0, 0});
+  // Exponential approach: after t seconds the remaining way is exp(-damping t).
+  struct Case {
+    float damping;
+    double fps;
+  };
+  const std::vector<Case> cases = {{2.f, 30}, {2.f, 144}, {5.f, 60}, {0.f, 60}};
+  glm::vec3 start = rig.transform().position();
+  for (const Case& c : cases) {
+    rig.transform().SetPosition(start);
+    follow.positionDamping = c.damping;
+    const int frames = static_cast<int>(c.fps * 0.5);
+    for (int i = 0; i < frames; ++i) world.Frame(1.0 / c.fps);
+    const float remaining = glm::length(Goal() - rig.transform().position()) / glm::length(Goal() - start);
+    EXPECT_NEAR(remaining, std::exp(-c.damping * 0.5f), 1e-3f) << "damping " << c.damping << " at " << c.fps;
+  }
+}
+
+TEST_F(RenderFollow, TurnsTowardsTheTargetsHeadingByTheShortWay) {
+  camera.yaw = 170;
+  follow.rotationDamping = 0;
+  world.Frame(1.0 / 60);
+  target.transform().SetEulerAngles({0, -170, 0});
+  world.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(camera.yaw, 170.f) << "no rotation damping keeps the heading";
+
+  follow.rotationDamping = 4;
+  world.Frame(0.1);
+  EXPECT_GT(camera.yaw, 170.f) << "from 170 to -170 the short way passes 180";
+  world.RunUntil([] { return false; }, 3.0);
+  EXPECT_NEAR(std::remainder(camera.yaw - (-170.f), 360.f), 0.f, 0.05f);
+}
+
+TEST_F(RenderFollow, StandsStillWhileSwitchedOffOrWithoutATarget) {
+  world.Frame(1.0 / 60);
+  follow.SetEnabled(false);
+  target.transform().SetPosition({5, 0, 5});
+  world.RunUntil([] { return false; }, 1.0);
+  const glm::vec3 parked = rig.transform().position();
+  EXPECT_NEAR(glm::length(parked - glm::vec3(0, 8, -6)), 0.f, 1e-4f);
+
+  follow.SetEnabled(true);
+  world.RunUntil([] { return false; }, 3.0);
+  EXPECT_NEAR(glm::length(rig.transform().position() - Goal()), 0.f, 1e-3f)
+      << "switched on again, it catches up";
+
+  world.Destroy(target);
+  const glm::vec3 before = rig.transform().position();
+  world.RunUntil([] { return false; }, 0.5);
+  EXPECT_EQ(rig.transform().position(), before);
+}
+
+}  // namespace
+}  // namespace freshstand

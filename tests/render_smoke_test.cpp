@@ -1,0 +1,238 @@
+// A real window and real OpenGL under a private X server (Xvfb, Mesa's
+// software renderer): the showroom renders to a colourful PNG, draw calls
+// follow batches, and a resized window renders at its new size. Skipped when
+// Xvfb is not installed.
+//
+// Each test's window lives in a child process that ends with _exit: the GL
+// driver and the desktop bus keep a few allocations until the process ends,
+// which would otherwise read as leaks of the test program.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "platform/visual/camera.hpp"
+#include "platform/visual/model.hpp"
+#include "platform/world/world.hpp"
+#include "render/game_window.hpp"
+#include "render/image/png.hpp"
+#include "render/showroom.hpp"
+
+extern char** environ;
+
+namespace freshstand::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Display numbers tried for the private server.
+constexpr int kFirstDisplay = 90;
+constexpr int kLastDisplay = 120;
+constexpr auto kServerWait = std::chrono::seconds(10);
+
+std::string FindXvfb() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    const fs::path p = fs::path(dir) / "Xvfb";
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+  }
+  return {};
+}
+
+class PrivateDisplay {
+ public:
+  // Starts Xvfb on the first free display number; empty `why` on success.
+  bool Start(std::string& why) {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) {
+      why = "Xvfb is not installed";
+      return false;
+    }
+    for (int n = kFirstDisplay; n <= kLastDisplay; ++n) {
+      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      const std::string display = ":" + std::to_string(n);
+      std::vector<std::string> args = {xvfb, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      pid_t pid = 0;
+      if (posix_spawn(&pid, xvfb.c_str(), nullptr, nullptr, argv.data(), environ) != 0) continue;
+      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      const auto deadline = std::chrono::steady_clock::now() + kServerWait;
+      bool exited = false;
+      while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+          exited = true;  // lost the race for this number
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (exited) continue;
+      if (!fs::exists(socket)) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        continue;
+      }
+      pid_ = pid;
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "x11", 1);
+      return true;
+    }
+    why = "no free X display number between :90 and :120";
+    return false;
+  }
+  ~PrivateDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+class RenderSmoke : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = new PrivateDisplay();
+    if (!display_->Start(skipReason_)) {
+      delete display_;
+      display_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  // Runs `body` in a child process; the test fails when any expectation in it does.
+  static void InChild(const std::function<void()>& body) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+          body();
+          // The parent shows the child's standard error when the test fails.
+          const ::testing::TestResult* result =
+              ::testing::UnitTest::GetInstance()->current_test_info()->result();
+          for (int i = 0; i < result->total_part_count(); ++i) {
+            const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.failed())
+              std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
+          }
+          std::fflush(stderr);
+          _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << skipReason_;
+  }
+  std::unique_ptr<GameWindow> Open(int w, int h) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    auto window = GameWindow::Open(o, error);
+    EXPECT_TRUE(window) << error;
+    return window;
+  }
+  static fs::path TempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("freshstand-" + std::to_string(getpid()) + "-" + name);
+  }
+
+  static PrivateDisplay* display_;
+  static std::string skipReason_;
+};
+PrivateDisplay* RenderSmoke::display_ = nullptr;
+std::string RenderSmoke::skipReason_;
+
+TEST_F(RenderSmoke, TheShowroomRendersToAColourfulPng) {
+  InChild([&] {
+    World world(1);
+    std::string error;
+    ASSERT_TRUE(BuildShowroom(world, error, fs::path(FRESHSTAND_MAPS_DIR) / "showroom.json")) << error;
+    auto window = Open(640, 360);
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 10; ++i) {
+      world.Frame(1.0 / 60);
+      window->Render(world);
+    }
+    const fs::path shot = TempFile("showroom.png");
+    ASSERT_TRUE(window->SaveScreenshot(shot.string(), error)) << error;
+    Image image;
+    ASSERT_TRUE(ReadPng(shot.string(), image, error)) << error;
+    fs::remove(shot);
+    EXPECT_EQ(image.width, window->drawableSize().x);
+    EXPECT_EQ(image.height, window->drawableSize().y);
+    std::map<std::uint32_t, int> colours;
+    for (std::size_t i = 0; i + 2 < image.pixels.size(); i += 3) {
+      ++colours[(image.pixels[i] << 16) | (image.pixels[i + 1] << 8) | image.pixels[i + 2]];
+    }
+    int commonest = 0;
+    for (const auto& [c, n] : colours) commonest = std::max(commonest, n);
+    EXPECT_GT(colours.size(), 2000u) << "a shaded, lit scene has many colours";
+    EXPECT_LT(commonest, image.width * image.height / 4) << "no colour covers a quarter of the picture";
+    EXPECT_LE(window->stats().drawCalls, 64);
+  });
+}
+
+TEST_F(RenderSmoke, DrawCallsFollowBatchesNotInstances) {
+  InChild([&] {
+    World world;
+    Entity& cam = world.CreateEntity("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 40, -34});
+    cam.AddComponent<Camera>().size = 30;
+    const std::vector<std::string> names = {"Orange", "Strawberry", "FruitCrate", "IceCream", "Garbage",
+                                            "Money",  "Table",      "Chair",      "Counter",  "TrashBin",
+                                            "Plant",  "Bush",       "Fence",      "Lamp",     "Flowers",
+                                            "Shelf",  "Car",        "OrangeCup",  "Box",      "CashRegister"};
+    for (int i = 0; i < 2000; ++i) {
+      Entity& e = world.CreateEntity("Thing");
+      e.transform().SetPosition({static_cast<float>(i % 50) - 25.f, 0.f, static_cast<float>(i / 50) - 20.f});
+      e.AddComponent<Model>().mesh = names[i % names.size()];
+    }
+    auto window = Open(320, 180);
+    ASSERT_TRUE(window);
+    world.Frame(1.0 / 60);
+    window->Render(world);
+    const RenderStats& s = window->stats();
+    EXPECT_EQ(s.instances, 2000);
+    EXPECT_EQ(s.batches, 20);
+    // The batches, plus the background and one call for all the shadows.
+    EXPECT_EQ(s.drawCalls, s.batches + 2);
+  });
+}
+
+TEST_F(RenderSmoke, AResizedWindowRendersAtItsNewSize) {
+  InChild([&] {
+    World world;
+    world.CreateEntity("Camera").AddComponent<Camera>();
+    auto window = Open(320, 200);
+    ASSERT_TRUE(window);
+    window->Render(world);
+    SDL_SetWindowSize(window->sdlWindow(), 400, 240);
+    bool quit = false;
+    window->PumpEvents(world.input(), quit);
+    window->Render(world);
+    const std::vector<std::uint8_t> pixels = window->ReadPixels();
+    const glm::ivec2 size = window->drawableSize();
+    EXPECT_EQ(size, glm::ivec2(400, 240));
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(size.x) * size.y * 4);
+    EXPECT_NEAR(Camera::Main(world)->aspect, 400.f / 240.f, 1e-4f) << "the window keeps the camera's aspect";
+  });
+}
+
+}  // namespace
+}  // namespace freshstand::render
