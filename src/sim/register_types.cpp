@@ -7,8 +7,10 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/visual/visual_types.hpp"
+#include "player/register_player_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
+#include "ui/register_ui_types.hpp"
 
 namespace freshstand {
 namespace {
@@ -35,6 +37,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterHudTypes(registry);
   RegisterAudioTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterPlayerTypes(registry);
+  RegisterUiTypes(registry);
   RegisterSandboxTypes(registry);
 }
 

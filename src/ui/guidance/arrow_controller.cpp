@@ -1,0 +1,64 @@
+#include "ui/guidance/arrow_controller.hpp"
+
+#include <cmath>
+
+#include "platform/hud/hud_element.hpp"
+#include "platform/world/entity.hpp"
+#include "platform/world/world.hpp"
+#include "ui/hud_placement.hpp"
+
+namespace freshstand {
+
+void ArrowController::SetTarget(Entity* target) {
+  target3D = target;
+  a.reset();
+  aInChild.reset();
+}
+
+void ArrowController::OnEnable() { ShowIndicator(true); }
+
+void ArrowController::OnDisable() { ShowIndicator(false); }
+
+void ArrowController::ShowIndicator(bool shown) {
+  if (Entity* indicator = LookAtArrow.get(); indicator && indicator->activeSelf() != shown) {
+    indicator->SetActive(shown);
+  }
+}
+
+void ArrowController::LateUpdate() {
+  const Entity* target = target3D.get();
+  if (!target) return;
+  const auto screen = ScreenPointOf(world(), target->transform().position());
+  if (!screen) return;  // no camera this frame
+  HudElement* arrow = entity().GetComponent<HudElement>();
+  if (arrow) PinToScreenPoint(*arrow, glm::vec2(*screen), OffSetAtY);
+
+  const Entity* picture = a ? a.get() : aInChild ? aInChild.get() : target;
+  isVisible = OnScreen(world(), picture->transform().position());
+  ShowIndicator(!isVisible);
+  if (!isVisible) {
+    const float lift = arrow ? OffSetAtY * ReferenceScale(*arrow) : 0.f;
+    AimIndicator(glm::vec2(*screen) - glm::vec2(0.f, lift));
+  }
+}
+
+void ArrowController::AimIndicator(glm::vec2 arrowScreen) {
+  Entity* indicatorEntity = LookAtArrow.get();
+  if (!indicatorEntity) return;
+  HudElement* indicator = indicatorEntity->GetComponent<HudElement>();
+  if (!indicator) return;
+  const float scale = ReferenceScale(*indicator);
+  glm::vec2 at = indicator->layoutRect().center();
+  if (keepOnEdge) {
+    const glm::vec2 size = HudScreenSize(world());
+    const glm::vec2 margin(edgeMargin * scale);
+    at = glm::clamp(arrowScreen, margin, glm::max(margin, size - margin));
+    PinToScreenPoint(*indicator, at);
+  }
+  // Screen y runs down; the angle is measured the usual way, y up.
+  const glm::vec2 d = arrowScreen - at;
+  if (d.x != 0.f || d.y != 0.f) indicatorAngle = glm::degrees(std::atan2(-d.y, d.x));
+  indicatorEntity->transform().SetLocalEulerAngles({0.f, 0.f, indicatorAngle});
+}
+
+}  // namespace freshstand

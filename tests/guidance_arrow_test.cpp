@@ -1,0 +1,159 @@
+// Pointing the way: the HUD arrow over its target, the edge indicator for a
+// target off screen, and the kit's world-space pointer arrow.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "guidance_rig.hpp"
+#include "platform/hud/hud.hpp"
+#include "ui/guidance/pointer_arrow.hpp"
+
+namespace freshstand {
+namespace {
+
+using testing::kGuidanceMap;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ArrowTest : public ::testing::Test {
+ protected:
+  ArrowTest() {
+    rig.AddStep({0.f, 0.f, 0.f});
+    world.Frame(kFrame);  // the camera settles behind the player at the origin
+    target.transform().SetPosition({2.f, 0.f, 3.f});
+  }
+  // Points the arrow at the target and lays the HUD out for the frame.
+  void PointAtTarget() {
+    rig.arrowController.SetTarget(&target);
+    rig.arrow.SetActive(true);
+    world.Frame(kFrame);
+    Hud::Of(world).Layout();
+  }
+  glm::vec2 ScreenOf(glm::vec3 p) {
+    return glm::vec2(rig.view.WorldToScreen(p, glm::vec2(Hud::Of(world).screenSize())));
+  }
+  float Scale() {
+    return rig.canvas.GetComponent<Canvas>()->ScaleFor(glm::vec2(Hud::Of(world).screenSize()));
+  }
+
+  PrefStore store;
+  GlobalData::Binding binding{store, [] { return std::string(kGuidanceMap); }};
+  World world{2};
+  testing::GuidanceRig rig{world, store};
+  Entity& target = world.CreateEntity("Target");
+};
+
+TEST_F(ArrowTest, StandsOverItsTargetLiftedAndHidesTheIndicatorWhileTheTargetShows) {
+  rig.arrowController.OffSetAtY = 40.f;
+  PointAtTarget();
+  const glm::vec2 expected = ScreenOf(target.transform().position()) - glm::vec2(0.f, 40.f * Scale());
+  const glm::vec2 drawn = rig.arrowImage->screenRect().center();
+  EXPECT_NEAR(drawn.x, expected.x, 0.5f);
+  EXPECT_NEAR(drawn.y, expected.y, 0.5f);
+  EXPECT_TRUE(rig.arrowController.isVisible);
+  EXPECT_FALSE(rig.indicator.activeSelf());
+}
+
+TEST_F(ArrowTest, AnOffScreenTargetGetsTheIndicatorAtTheEdgePointingAtIt) {
+  struct Case {
+    const char* what;
+    glm::vec3 at;
+  };
+  for (const Case& c : {Case{"far right", {60.f, 0.f, 0.f}}, Case{"far ahead", {0.f, 0.f, 80.f}},
+                        Case{"behind left", {-50.f, 0.f, -40.f}}}) {
+    target.transform().SetPosition(c.at);
+    PointAtTarget();
+    EXPECT_FALSE(rig.arrowController.isVisible) << c.what;
+    ASSERT_TRUE(rig.indicator.activeSelf()) << c.what;
+    const glm::vec2 size(Hud::Of(world).screenSize());
+    const glm::vec2 at = rig.indicator.GetComponent<HudImage>()->screenRect().center();
+    EXPECT_TRUE(at.x >= 0.f && at.y >= 0.f && at.x <= size.x && at.y <= size.y) << c.what << ": on screen";
+    const glm::vec2 toTarget = ScreenOf(c.at) - at;
+    const float expected = glm::degrees(std::atan2(-toTarget.y, toTarget.x));
+    EXPECT_NEAR(rig.arrowController.indicatorAngle, expected, 1.f) << c.what;
+    EXPECT_NEAR(rig.indicator.transform().localEulerAngles().z, expected, 1.f) << c.what;
+  }
+}
+
+TEST_F(ArrowTest, TheIndicatorComesAndGoesWithTheArrow) {
+  target.transform().SetPosition({60.f, 0.f, 0.f});
+  PointAtTarget();
+  ASSERT_TRUE(rig.indicator.activeSelf());
+  rig.arrow.SetActive(false);
+  EXPECT_FALSE(rig.indicator.activeSelf());
+  target.transform().SetPosition({1.f, 0.f, 1.f});
+  rig.arrow.SetActive(true);
+  EXPECT_TRUE(rig.indicator.activeSelf()) << "shown with the arrow";
+  world.Frame(kFrame);
+  EXPECT_FALSE(rig.indicator.activeSelf()) << "until the frame finds the target on screen";
+}
+
+TEST_F(ArrowTest, AnAreaPictureDecidesWhetherTheTargetShows) {
+  Entity& picture = world.CreateEntity("Picture", &target);
+  picture.transform().SetPosition({70.f, 0.f, 0.f});
+  PointAtTarget();
+  ASSERT_TRUE(rig.arrowController.isVisible);
+  rig.arrowController.a = &picture;
+  world.Frame(kFrame);
+  EXPECT_FALSE(rig.arrowController.isVisible);
+  EXPECT_TRUE(rig.indicator.activeSelf());
+}
+
+// ---------------------------------------------------------------- the kit's pointer arrow
+
+TEST(KitPointerArrow, FloatsBesideThePlayerTurnedTowardsTheTarget) {
+  World world;
+  Entity& player = world.CreateEntity("Player");
+  player.SetTag("Player");
+  Entity& target = world.CreateEntity("Goal");
+  target.transform().SetPosition({10.f, 0.f, 0.f});
+  Entity& arrow = world.CreateEntity("Pointer");
+  auto& pointer = arrow.AddComponent<Quenholt::PointerArrow>();
+  pointer.Target = &target;
+  pointer._distanceToPlayer = 2.f;
+  pointer._positionOffset = {0.f, 0.5f, 0.f};
+  pointer._eulerAnglesOffset = {90.f, 0.f, 0.f};
+  pointer._reachDistance = 1.f;
+  world.Frame(kFrame);
+  EXPECT_NEAR(glm::distance(arrow.transform().position(), glm::vec3(2.f, 0.5f, 0.f)), 0.f, 1e-5f);
+  // Yaw 90 (towards +X) with the arrow laid flat by the pitch offset.
+  const glm::vec3 up = arrow.transform().up();
+  EXPECT_NEAR(glm::distance(up, glm::vec3(1.f, 0.f, 0.f)), 0.f, 1e-4f);
+}
+
+TEST(KitPointerArrow, ReachingTheTargetRaisesOnReachAndPutsTheArrowAway) {
+  struct Case {
+    Quenholt::ReachAction action;
+    bool destroyed;
+  };
+  for (const Case c :
+       {Case{Quenholt::ReachAction::Disable, false}, Case{Quenholt::ReachAction::Destroy, true}}) {
+    World world;
+    Entity& player = world.CreateEntity("Player");
+    player.SetTag("Player");
+    Entity& target = world.CreateEntity("Goal");
+    target.transform().SetPosition({0.f, 0.f, 5.f});
+    Entity& arrow = world.CreateEntity("Pointer");
+    auto& pointer = arrow.AddComponent<Quenholt::PointerArrow>();
+    pointer.Target = &target;
+    pointer._reachDistance = 1.f;
+    pointer._reachAction = c.action;
+    int reached = 0;
+    pointer.OnReach.AddListener([&] { ++reached; });
+    const Handle<Entity> handle = &arrow;
+    world.Frame(kFrame);
+    EXPECT_EQ(reached, 0);
+    player.transform().SetPosition({0.f, 0.f, 4.5f});
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(handle.expired(), c.destroyed);
+    if (!c.destroyed) {
+      EXPECT_FALSE(arrow.activeSelf());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace freshstand
