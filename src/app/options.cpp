@@ -16,7 +16,6 @@ Options ParseOptions(int argc, char** argv, std::optional<int>& exitCode) {
   app.add_option("--speed", o.speed, "Game seconds per real second")->check(CLI::PositiveNumber);
   app.add_option("--seed", o.seed, "Seed of the world's random generator");
   app.add_option("--input", o.inputFile, "Scripted joystick, pointer and taps (JSON)");
-  app.add_flag("--autoplay", o.autoplay, "A built-in player that follows the tutorial");
   app.add_option("--data-dir", o.dataDir, "Keep progress in this folder");
   app.add_flag("--reset-progress", o.resetProgress, "Forget the saved progress before starting");
   app.add_option("--screenshot", o.screenshot, "Render some frames, write a PNG, quit");

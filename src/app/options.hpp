@@ -14,7 +14,6 @@ struct Options {
   double speed = 1.0;             // game seconds per real second in the window
   std::uint64_t seed = 1;
   std::string inputFile;
-  bool autoplay = false;
   std::string dataDir;  // empty: the default data folder
   bool resetProgress = false;
   std::string screenshot;
