@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/global_data.hpp"
+#include "core/map/map_scenes.hpp"
 #include "platform/log/log.hpp"
 #include "platform/world/component.hpp"
 
@@ -80,6 +81,8 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
   // The game reads and writes progress through GlobalData, keyed by the active map.
   SceneManager* scenes = s->scenes_.get();
   GlobalData::Bind(s->store_.get(), [scenes] { return scenes->activeSceneName(); });
+  // Components learn the active map's build index and load scenes through MapScenes.
+  MapScenes::Bind(scenes);
   // Progress is written out whenever the map changes.
   PrefStore* store = s->store_.get();
   s->scenes_->OnSceneUnloading([store](int, const std::string&) { store->Flush(); });
@@ -88,6 +91,7 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
 
 GameSession::~GameSession() {
   if (!quit_ && store_) store_->Flush();
+  MapScenes::Bind(nullptr);
   // The world goes before the scene manager and the store its components may use.
   scenes_.reset();
   world_.reset();

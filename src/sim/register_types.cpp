@@ -1,5 +1,7 @@
 // Every type the game's maps can configure, registered once at start-up.
+#include "core/register_core_runtime_types.hpp"
 #include "core/register_core_types.hpp"
+#include "core/sound/sound_types.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
@@ -8,6 +10,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/visual/visual_types.hpp"
 #include "player/register_player_types.hpp"
+#include "services/services_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
 #include "ui/register_ui_types.hpp"
@@ -37,8 +40,11 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterHudTypes(registry);
   RegisterAudioTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterCoreRuntimeTypes(registry);
   RegisterPlayerTypes(registry);
   RegisterUiTypes(registry);
+  RegisterSoundTypes(registry);
+  RegisterServicesTypes(registry);
   RegisterSandboxTypes(registry);
 }
 

@@ -1,0 +1,9 @@
+#include "core/map/instance_manager.hpp"
+
+namespace freshstand {
+
+void InstanceManager::Awake() {
+  if (!instance) instance = this;
+}
+
+}  // namespace freshstand

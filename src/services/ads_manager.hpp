@@ -1,0 +1,75 @@
+#pragma once
+// The ad manager as the game sees it: the handful of operations that game
+// components call (the map manager's banner and interstitials, rewarded ads
+// for a purpose). The mediation layer derives from it; until it exists,
+// OfflineAdsManager stands in, logging each call and counting it for tests.
+//
+// The first ad manager created becomes `instance` and survives map changes
+// (its root entity is made persistent); later ones are not registered and
+// live with their map. Callers check `instance` and skip the ad when it is
+// empty: a missing ad manager is never an error.
+
+#include <string>
+#include <string_view>
+
+#include "core/helper_enums.hpp"
+#include "platform/world/component.hpp"
+#include "platform/world/handle.hpp"
+
+namespace freshstand {
+
+class AdsManager : public Component {
+ public:
+  inline static Handle<AdsManager> instance;
+
+  // Purpose of the next rewarded ad; the caller sets it right before ShowRewardedAd().
+  Helper::AdsTypes Type = Helper::AdsTypes::Money;
+
+  std::string_view TypeName() const override { return "AdsManager"; }
+
+  virtual void ShowBannerAd() = 0;
+  virtual void HideBannerAd() = 0;
+  // Shows the loaded interstitial (the map manager's timer and first ad).
+  virtual void ShowInteresAd() = 0;
+  // Loads an interstitial with the built-in unit (map start without a remote interval)...
+  virtual void RequestInterstitialAd() = 0;
+  // ... or with the unit remote configuration delivered.
+  virtual void RequestInterstitialAd(const std::string& unit) = 0;
+  // Shows a rewarded ad for the purpose in `Type`.
+  virtual void ShowRewardedAd() = 0;
+
+  // Registers the first one and keeps it across map changes. A subclass that
+  // overrides Awake calls this first.
+  void Awake() override;
+};
+
+// Stands in for the ad network in this build: every call is logged and
+// counted, no ad is shown and no reward is granted.
+class OfflineAdsManager final : public AdsManager {
+ public:
+  struct Calls {
+    int showBanner = 0;
+    int hideBanner = 0;
+    int showInterstitial = 0;
+    int requestInterstitial = 0;  // with the built-in unit
+    int requestInterstitialWithUnit = 0;
+    std::string lastInterstitialUnit;
+    int showRewarded = 0;
+  };
+
+  std::string_view TypeName() const override { return "OfflineAdsManager"; }
+
+  void ShowBannerAd() override;
+  void HideBannerAd() override;
+  void ShowInteresAd() override;
+  void RequestInterstitialAd() override;
+  void RequestInterstitialAd(const std::string& unit) override;
+  void ShowRewardedAd() override;
+
+  const Calls& calls() const { return calls_; }
+
+ private:
+  Calls calls_;
+};
+
+}  // namespace freshstand

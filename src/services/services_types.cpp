@@ -1,0 +1,29 @@
+#include "services/services_types.hpp"
+
+#include "platform/maps/type_registry.hpp"
+#include "services/analytics_mediator.hpp"
+#include "services/app_rating.hpp"
+#include "services/immersive_mode_controller.hpp"
+#include "services/remote_configuration.hpp"
+#include "services/services_connection.hpp"
+#include "services/vibration_example.hpp"
+#include "services/wifi_checker.hpp"
+
+namespace freshstand {
+
+void RegisterServicesTypes(TypeRegistry& r) {
+  r.Component<ServicesConnection>("ServicesConnection").Field("isOK", &ServicesConnection::isOK);
+  r.Component<AnalyticsMediator>("AnalyticsMediator");
+  r.Component<RemoteConfiguration>("RemoteConfiguration");
+  r.Component<VibrationExample>("VibrationExample");
+  r.Component<AppRating>("AppRating")
+      .Field("storeAddress", &AppRating::storeAddress)
+      .Field("applicationId", &AppRating::applicationId);
+  r.Component<WiFiChecker>("WiFiChecker")
+      .Field("PopupPanel", &WiFiChecker::PopupPanel)
+      .Field("connectButton", &WiFiChecker::connectButton)
+      .Field("a", &WiFiChecker::a);
+  r.Component<ImmersiveModeController>("ImmersiveModeController");
+}
+
+}  // namespace freshstand
