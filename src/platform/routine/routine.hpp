@@ -11,8 +11,13 @@
 //
 // A started routine runs at once up to its first co_await, then the world
 // resumes it when its wait is over: after the physics step for
-// WaitForFixedStep, after the frame update for every other wait. Stopping the
-// host (disabling it, deactivating or destroying its entity) stops its routines.
+// WaitForFixedStep, after the frame update for every other wait. Deactivating
+// or destroying the host's entity stops its routines; disabling the component
+// alone does not.
+//
+// GCC 12 destroys a temporary operand of co_await twice when it owns a
+// resource: write a WaitUntil whose lambda captures a shared_ptr (or anything
+// with a destructor that matters) as a named local and co_await std::move(it).
 
 #include <coroutine>
 #include <cstdint>
