@@ -7,7 +7,9 @@
 
 #include "app/headless.hpp"
 #include "platform/hud/hud.hpp"
+#include "platform/services/offline_services.hpp"
 #include "render/audio/audio_output.hpp"
+#include "render/device/window_devices.hpp"
 #include "render/game_window.hpp"
 #include "render/hud/hud_renderer.hpp"
 #include "render/hud/joystick_input.hpp"
@@ -42,6 +44,20 @@ int RunWindow(GameSession& session, const Options& options) {
   window->SetOverlay([&](const render::OverlayContext& c) { hudRenderer.Draw(Hud::Of(world), c.drawable); });
   window->SetPauseListener([&](bool paused) { session.Pause(paused); });
   render::AudioOutput audio;
+  // Haptic pulses rumble the gamepad; full-screen requests switch the window.
+  render::GamepadRumble rumble;
+  render::WindowFullScreen fullScreen(*window);
+  OfflineServices& services = OfflineServices::Of(world);
+  services.haptics().SetOutput(&rumble);
+  services.fullScreen().AttachWindow(&fullScreen);
+  // Detached on every way out: the services outlive this loop.
+  struct Detach {
+    OfflineServices& services;
+    ~Detach() {
+      services.haptics().SetOutput(nullptr);
+      services.fullScreen().AttachWindow(nullptr);
+    }
+  } detach{services};
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
