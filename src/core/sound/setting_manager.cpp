@@ -38,6 +38,13 @@ void SettingManager::Awake() {
       if (self) self->OnClickSettingBack();
     });
   }
+  if (HudButton* open = SettingButton.get()) {
+    open->onClick.AddListener([self = Handle<SettingManager>(this)] {
+      if (!self) return;
+      self->PlayClickSound();
+      self->OpenPanel();
+    });
+  }
 }
 
 void SettingManager::Bind(const Handle<HudButton>& button, void (SettingManager::*toggle)(bool),

@@ -35,8 +35,9 @@ class SettingManager : public Component {
   Handle<HudButton> SoundOff;
   Handle<HudButton> VibrationOn;
   Handle<HudButton> VibrationOff;
-  Handle<HudButton> BackButton;  // optional: OnClickSettingBack
-  Handle<Entity> SettingPanel;   // optional: shown by OpenPanel, hidden by the back button
+  Handle<HudButton> BackButton;     // optional: OnClickSettingBack
+  Handle<HudButton> SettingButton;  // optional: the HUD's settings button; a click, then OpenPanel
+  Handle<Entity> SettingPanel;      // optional: shown by OpenPanel, hidden by the back button
 
   // Binds the buttons' clicks.
   void Awake() override;

@@ -35,6 +35,7 @@ void RegisterSoundTypes(TypeRegistry& r) {
       .Field("VibrationOn", &SettingManager::VibrationOn)
       .Field("VibrationOff", &SettingManager::VibrationOff)
       .Field("BackButton", &SettingManager::BackButton)
+      .Field("SettingButton", &SettingManager::SettingButton)
       .Field("SettingPanel", &SettingManager::SettingPanel);
 }
 
