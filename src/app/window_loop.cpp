@@ -40,6 +40,12 @@ int RunWindow(GameSession& session, const Options& options) {
   World& world = session.world();
   render::JoystickInput joystick(window->sdlWindow());
   window->AddEventListener([&](const SDL_Event& e) { joystick.HandleEvent(e, Hud::Of(world)); });
+  // F11 switches full screen on a desktop, whatever the game asked for.
+  window->AddEventListener([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      window->SetFullscreen(!window->fullscreen());
+    }
+  });
   render::HudRenderer hudRenderer;
   window->SetOverlay([&](const render::OverlayContext& c) { hudRenderer.Draw(Hud::Of(world), c.drawable); });
   window->SetPauseListener([&](bool paused) { session.Pause(paused); });
