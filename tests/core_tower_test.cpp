@@ -2,6 +2,7 @@
 // tip every physics step, and how the tip follows the character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,23 @@ TEST_F(TowerTest, ItemsStandFromTheBaseUpToTheTip) {
   ExpectNear(Pos(items[1]), {0.f, 1.5f, 0.f}, "second after a pop: half way to the lowered tip");
 }
 
+TEST_F(TowerTest, ItemsAreDrawnBetweenStepsWhileTheTowerLaysThemOut) {
+  const std::vector<Entity*> items = Carry(2);
+  for (Entity* item : items) EXPECT_TRUE(item->transform().interpolated()) << item->name();
+  EXPECT_NE(world.poses().Find(*items[1]), nullptr) << "recorded after the steps";
+
+  // Handed on: the tower no longer moves it, so it is drawn where it stands.
+  tower.Colelction.pop_back();
+  tower.Colelctiongame.pop_back();
+  tower.Resolution -= 1;
+  world.Frame(kStep);
+  EXPECT_TRUE(items[0]->transform().interpolated());
+  EXPECT_FALSE(items[1]->transform().interpolated());
+  tower.Enable_WaterThrow = false;  // the layout off: nothing is moved in the step any more
+  world.Frame(kStep);
+  EXPECT_FALSE(items[0]->transform().interpolated());
+}
+
 TEST_F(TowerTest, TheTipTrailsTheBaseAtTheFollowRate) {
   struct Case {
     const char* what;
@@ -162,15 +180,51 @@ TEST_F(TowerTest, TheTipTrailsTheBaseAtTheFollowRate) {
   }
 }
 
-TEST_F(TowerTest, LettingGoShakesTheBaseBriefly) {
-  world.Frame(kStep);
-  EXPECT_FALSE(world.tweens().IsTweening(*tower.StartPoint)) << "no shake while steering";
-  world.input().SetPointerHeld(false);
-  world.Frame(kStep);
-  EXPECT_TRUE(world.tweens().IsTweening(*tower.StartPoint));
-  world.input().SetPointerHeld(true);
-  world.RunUntil([] { return false; }, LerpManager::kReleaseShakeSeconds + 0.05, kStep);
-  EXPECT_FALSE(world.tweens().IsTweening(*tower.StartPoint)) << "the shake lasts 0.2 s";
+// Letting go shakes the base once for 0.2 s, whatever happens meanwhile, and
+// the base ends exactly on the flow point, even when the character walked on.
+TEST_F(TowerTest, LettingGoShakesTheBaseOnceAndItComesBackExactly) {
+  struct Case {
+    const char* what;
+    bool letGo;
+    bool pressAgainDuringTheShake;
+    glm::vec3 walk;  // the character's movement per frame
+  };
+  const std::vector<Case> cases = {
+      {"held throughout", false, false, {0.f, 0.f, 0.f}},
+      {"let go and kept off", true, false, {0.f, 0.f, 0.f}},
+      {"pressed and let go again during the shake", true, true, {0.f, 0.f, 0.f}},
+      {"the character walks on during the shake", true, false, {0.05f, 0.f, 0.02f}},
+  };
+  constexpr int kFrames = 50;  // one second, far longer than a shake
+  constexpr int kPressFrame = 4, kLetGoFrame = 6;
+  for (const Case& c : cases) {
+    world.input().SetPointerHeld(true);
+    world.Frame(kStep);
+    if (c.letGo) world.input().SetPointerHeld(false);
+    std::size_t mostTweens = 0;
+    double shaking = 0;
+    float farthest = 0.f;
+    for (int k = 0; k < kFrames; ++k) {
+      if (c.pressAgainDuringTheShake && k == kPressFrame) world.input().SetPointerHeld(true);
+      if (c.pressAgainDuringTheShake && k == kLetGoFrame) world.input().SetPointerHeld(false);
+      player.transform().SetPosition(player.transform().position() + c.walk);
+      world.Frame(kStep);
+      mostTweens = std::max(mostTweens, world.tweens().activeCount());
+      const glm::vec3 base = Pos(tower.StartPoint.get());
+      farthest = std::max(farthest, glm::distance(base, Pos(&flow)));
+      if (world.tweens().IsTweening(*tower.StartPoint)) {
+        shaking += kStep;
+      } else {
+        ExpectNear(base, Pos(&flow), std::string(c.what) + ", frame " + std::to_string(k));
+      }
+    }
+    EXPECT_LE(mostTweens, 1u) << c.what << ": shakes never stack";
+    EXPECT_NEAR(shaking, c.letGo ? LerpManager::kReleaseShakeSeconds : 0.0, kStep + 1e-9) << c.what;
+    const float walked = glm::length(c.walk) * static_cast<float>(LerpManager::kReleaseShakeSeconds / kStep);
+    EXPECT_LE(farthest, LerpManager::kReleaseShakeStrength + walked + 1e-4f) << c.what;
+    EXPECT_FLOAT_EQ(tower.FoloSpeed, c.letGo ? LerpManager::kReleasedFollowSpeed : tower.RunTimeFollowSpeed)
+        << c.what;
+  }
 }
 
 TEST_F(TowerTest, TheCurveDecidesHowFarEachItemLeans) {

@@ -1,14 +1,18 @@
 // The joystick: a floating stick from pointer drags, keys and a gamepad stick
 // feeding one direction, the strongest winning; the game's reset and a
-// hidden joystick panel take it away until the player lets go.
+// hidden joystick panel take it away until the player lets go. Keys and the
+// gamepad hold the pointer as a finger on the stick does.
 #include "platform/hud/joystick.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/hud/hud.hpp"
+#include "render/hud/joystick_input.hpp"
 
 namespace freshstand {
 namespace {
@@ -91,6 +95,52 @@ TEST(Joystick, StrongestSourceWins) {
   stick.Drag({0, -90});  // 0.9 up
   ExpectNear(stick.direction(), {0, 0.9f}, "a long drag beats the gamepad");
   EXPECT_EQ(stick.source(), JoystickSource::Pointer);
+}
+
+TEST(Joystick, KeysAndGamepadSteerWithoutAPointerWhileTheyDeflectIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Joystick&)> act;
+    bool steered;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Joystick&) {}, false},
+      {"a key", [](Joystick& j) { j.SetKeys({.up = true}); }, true},
+      {"opposite keys cancel", [](Joystick& j) { j.SetKeys({.left = true, .right = true}); }, false},
+      {"a stick inside the dead zone",
+       [](Joystick& j) {
+         j.SetGamepad({0.15f, 0});
+       },
+       false},
+      {"a stick past the dead zone",
+       [](Joystick& j) {
+         j.SetGamepad({0, -0.5f});
+       },
+       true},
+      {"a drag alone",
+       [](Joystick& j) {
+         j.Press({0, 0}, kRadius);
+         j.Drag({50, 0});
+       },
+       false},
+      {"a key held through a reset",
+       [](Joystick& j) {
+         j.SetKeys({.up = true});
+         j.Reset();
+       },
+       false},
+      {"a key while disabled",
+       [](Joystick& j) {
+         j.SetKeys({.up = true});
+         j.SetEnabled(false);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Joystick stick;
+    c.act(stick);
+    EXPECT_EQ(stick.steeredWithoutPointer(), c.steered) << c.name;
+  }
 }
 
 TEST(Joystick, ResetHoldsEverySourceAtZeroUntilItLetsGo) {
@@ -216,6 +266,72 @@ TEST_F(HudJoystickTest, ScriptedInputIsNotOverwritten) {
   world.Frame(1.0 / 60);
   world.Frame(1.0 / 60);
   EXPECT_EQ(world.input().joystick(), glm::vec2(0, 1));
+}
+
+// The window's devices as SDL delivers them, through JoystickInput.
+class DeviceSteeringTest : public HudJoystickTest {
+ protected:
+  static SDL_Event Key(SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = key;
+    return e;
+  }
+  static SDL_Event Stick(float x) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(x * 32767.f);
+    return e;
+  }
+  static SDL_Event Mouse(bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;  // inside the joystick's zone
+    e.button.y = 450;
+    return e;
+  }
+  render::JoystickInput devices{nullptr};
+};
+
+TEST_F(DeviceSteeringTest, KeysAndTheGamepadHoldThePointerWhileTheySteer) {
+  struct Step {
+    SDL_Event event;
+    bool held;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a key", {{Key(SDL_SCANCODE_W, true), true}, {Key(SDL_SCANCODE_W, false), false}}},
+      {"an arrow", {{Key(SDL_SCANCODE_LEFT, true), true}, {Key(SDL_SCANCODE_LEFT, false), false}}},
+      {"the gamepad", {{Stick(0.1f), false}, {Stick(0.8f), true}, {Stick(0.f), false}}},
+      {"the mouse lets go while a key steers",
+       {{Mouse(true), true},
+        {Key(SDL_SCANCODE_D, true), true},
+        {Mouse(false), true},
+        {Key(SDL_SCANCODE_D, false), false}}},
+      {"a key lets go while the mouse is down",
+       {{Mouse(true), true},
+        {Key(SDL_SCANCODE_W, true), true},
+        {Key(SDL_SCANCODE_W, false), true},
+        {Mouse(false), false}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      devices.HandleEvent(c.steps[k].event, hud);
+      EXPECT_EQ(world.input().primaryPointerHeld(), c.steps[k].held) << c.name << ", step " << k;
+    }
+  }
+}
+
+TEST_F(DeviceSteeringTest, KeysDoNotHoldThePointerWhileTheJoystickIsHidden) {
+  zone->entity().SetActive(false);
+  world.Frame(1.0 / 60);
+  devices.HandleEvent(Key(SDL_SCANCODE_W, true), hud);
+  EXPECT_FALSE(world.input().primaryPointerHeld());
 }
 
 }  // namespace

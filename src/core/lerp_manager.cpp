@@ -26,30 +26,29 @@ void LerpManager::FollowFlowPoint() {
 }
 
 void LerpManager::FixedUpdate() {
-  if (world().input().primaryPointerHeld()) {
-    FoloSpeed = RunTimeFollowSpeed;
-  } else {
-    FoloSpeed = kReleasedFollowSpeed;
-    if (Entity* base = StartPoint.get()) {
-      world().tweens().ShakePosition(*base, kReleaseShakeSeconds, kReleaseShakeStrength, kReleaseShakeVibrato,
-                                     kReleaseShakeRandomness, /*snapping=*/false, /*fadeOut=*/true);
-    }
-  }
+  const bool held = world().input().primaryPointerHeld();
+  FoloSpeed = held ? RunTimeFollowSpeed : kReleasedFollowSpeed;
+  if (wasHeld_ && !held) StartReleaseShake();
+  wasHeld_ = held;
   FollowFlowPoint();
 
   Entity* base = StartPoint.get();
   if (!base) return;
   const glm::vec3 basePos = base->transform().position();
   if (Colelctiongame.empty()) {
+    TrackInterpolated(0);
     // Nothing carried: the top marker and the tip sit on the base.
     if (Entity* target = Target.get()) target->transform().SetPosition(basePos);
     if (Entity* tip = EndPoint.get()) tip->transform().SetPosition(basePos);
     return;
   }
   InterpulateAmount = 0;
-  if (!Enable_WaterThrow) return;
+  if (!Enable_WaterThrow) {
+    TrackInterpolated(0);
+    return;
+  }
 
-  LayOutItems(basePos, base->transform().rotation());
+  TrackInterpolated(LayOutItems(basePos, base->transform().rotation()));
 
   if (Entity* tip = EndPoint.get()) {
     const glm::vec3 old = tip->transform().position();
@@ -58,12 +57,28 @@ void LerpManager::FixedUpdate() {
   }
 }
 
-void LerpManager::LayOutItems(const glm::vec3& base, const glm::quat& baseRotation) {
+void LerpManager::OnDestroy() { TrackInterpolated(0); }
+
+void LerpManager::StartReleaseShake() {
+  Entity* base = StartPoint.get();
+  if (!base || releaseShake_.IsActive() || world().tweens().IsTweening(*base)) return;
+  releaseShake_ = world()
+                      .tweens()
+                      .ShakePosition(*base, kReleaseShakeSeconds, kReleaseShakeStrength, kReleaseShakeVibrato,
+                                     kReleaseShakeRandomness, /*snapping=*/false, /*fadeOut=*/true)
+                      .OnComplete([self = Handle<LerpManager>(this)] {
+                        // The shake ends where it began; the character may have moved on since.
+                        if (LerpManager* tower = self.get()) tower->FollowFlowPoint();
+                      });
+}
+
+std::size_t LerpManager::LayOutItems(const glm::vec3& base, const glm::quat& baseRotation) {
   Entity* tipEntity = EndPoint.get();
-  if (!tipEntity) return;
+  if (!tipEntity) return 0;
   const glm::vec3 tip = tipEntity->transform().position();
   const std::size_t n = std::min(Colelction.size(), Colelctiongame.size());
-  for (std::size_t i = 0; i < n && static_cast<float>(i) < Resolution; ++i) {
+  std::size_t i = 0;
+  for (; i < n && static_cast<float>(i) < Resolution; ++i) {
     const float t = static_cast<float>(i) / Resolution;
     const float c = HorizontalCurve.Evaluate(t);
     CurveTime_X = c;
@@ -78,6 +93,25 @@ void LerpManager::LayOutItems(const glm::vec3& base, const glm::quat& baseRotati
       item->transform().SetPosition(p);
       item->transform().SetRotation(baseRotation);
     }
+  }
+  return i;
+}
+
+void LerpManager::TrackInterpolated(std::size_t laidOut) {
+  if (interpolatedItems_.empty() && laidOut == 0) return;
+  for (const Handle<Entity>& h : interpolatedItems_) {
+    Entity* item = h.get();
+    if (!item) continue;
+    bool inTower = false;
+    for (std::size_t i = 0; i < laidOut && !inTower; ++i) inTower = Colelctiongame[i] == item;
+    if (!inTower) item->transform().SetInterpolated(false);
+  }
+  // Reuses the list's storage: once grown, a step allocates nothing.
+  interpolatedItems_.assign(Colelctiongame.begin(),
+                            Colelctiongame.begin() + static_cast<std::ptrdiff_t>(laidOut));
+  for (const Handle<Entity>& h : interpolatedItems_) {
+    if (Entity* item = h.get(); item && !item->transform().interpolated())
+      item->transform().SetInterpolated(true);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/animation_curve.hpp"
 #include "core/object_template.hpp"
+#include "platform/tween/tween.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/entity.hpp"
 
@@ -19,7 +20,7 @@ class LerpManager : public Component {
  public:
   // Once the finger leaves the screen the tip catches up fast.
   static constexpr float kReleasedFollowSpeed = 30.f;
-  // The base's short jitter while the finger is off the screen.
+  // The base's short jitter when the finger leaves the screen.
   static constexpr double kReleaseShakeSeconds = 0.2;
   static constexpr float kReleaseShakeStrength = 1.f;
   static constexpr int kReleaseShakeVibrato = 10;
@@ -59,6 +60,7 @@ class LerpManager : public Component {
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
+  void OnDestroy() override;
 
   // Debug hooks (no game caller): clone DumGame on top of the tower.
   void Startgame();
@@ -67,8 +69,17 @@ class LerpManager : public Component {
  private:
   // Base to FlowPoint with the character's facing; Target re-centred over the base.
   void FollowFlowPoint();
-  void LayOutItems(const glm::vec3& base, const glm::quat& baseRotation);
+  // Lays out the items and returns how many it placed.
+  std::size_t LayOutItems(const glm::vec3& base, const glm::quat& baseRotation);
+  // The first `laidOut` items are drawn between steps; ones that left the tower no longer.
+  void TrackInterpolated(std::size_t laidOut);
+  // One shake of the base, unless one is still running on it.
+  void StartReleaseShake();
   void AddClone(float raise);
+
+  bool wasHeld_ = false;  // the pointer at the last physics step
+  Tween releaseShake_;
+  std::vector<Handle<Entity>> interpolatedItems_;  // items this tower asked to be interpolated
 };
 
 }  // namespace freshstand

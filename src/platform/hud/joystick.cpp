@@ -86,6 +86,10 @@ JoystickSource Joystick::source() const {
   return JoystickSource::Keys;
 }
 
+bool Joystick::steeredWithoutPointer() const {
+  return enabled_ && (KeysDirection() != glm::vec2(0.f) || GamepadDirection() != glm::vec2(0.f));
+}
+
 glm::vec2 Joystick::direction() const {
   switch (source()) {
     case JoystickSource::Pointer: return PointerDirection();

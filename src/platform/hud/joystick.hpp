@@ -14,6 +14,10 @@
 // holds every source at zero until it lets go: the finger lifts, the keys are
 // released, the gamepad stick returns to its dead zone. Disabling does the
 // same and reads zero while disabled.
+//
+// Keys and the gamepad stand in for a finger on the stick: while either of
+// them deflects it (steeredWithoutPointer), the window's input counts the
+// primary pointer as held, so the game cannot tell them from a drag.
 
 #include <glm/glm.hpp>
 
@@ -50,6 +54,8 @@ class Joystick {
   // Length at most 1; x right, y up the screen.
   glm::vec2 direction() const;
   JoystickSource source() const;
+  // The keys or the gamepad deflect the stick (enabled, not held at zero).
+  bool steeredWithoutPointer() const;
 
   // What the HUD draws.
   bool stickVisible() const { return stickActive_ && enabled_; }

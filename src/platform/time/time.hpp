@@ -22,6 +22,10 @@ struct Time {
   double fixedDeltaTime = kFixedDeltaTime;
   std::int64_t frameCount = 0;
   std::int64_t fixedStepCount = 0;
+  // How far the frame is from the last physics step towards the next one, 0..1
+  // (the time left over after the frame's steps, over the fixed step). The
+  // renderer blends interpolated entities between their last two steps by it.
+  double fixedStepAlpha = 0;
   bool inFixedStep = false;
   bool inFrame = false;  // between the start and the end of World::Frame
 };

@@ -4,8 +4,19 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/world/entity.hpp"
+#include "platform/world/world.hpp"
 
 namespace freshstand {
+
+Transform::~Transform() {
+  if (poseSlot_ >= 0) owner_.world().poses().Remove(owner_);
+}
+
+void Transform::SetInterpolated(bool interpolated) {
+  owner_.world().poses().SetRequested(owner_, interpolated);
+}
+
+bool Transform::interpolated() const { return poseSlot_ >= 0 && owner_.world().poses().Requested(owner_); }
 
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
 

@@ -1,16 +1,21 @@
 #pragma once
 // Position, rotation and scale of an entity relative to its parent.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace freshstand {
 
 class Entity;
+class PoseHistory;
 
 class Transform {
  public:
   explicit Transform(Entity& owner) : owner_(owner) {}
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
@@ -43,8 +48,17 @@ class Transform {
   // Turns the entity so that its forward axis points at the world point.
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
+  // Drawn between physics steps: the world records this entity's pose after
+  // every step and the renderer blends the last two (see PoseHistory). For
+  // what the physics step or FixedUpdate moves; entities with a moving
+  // Rigidbody take part without asking.
+  void SetInterpolated(bool interpolated);
+  bool interpolated() const;  // asked for with SetInterpolated
+
  private:
+  friend class PoseHistory;
   Entity& owner_;
+  std::int32_t poseSlot_ = -1;  // the entity's entry in its world's PoseHistory, -1 for none
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/tween/tween_engine.hpp"
 
 namespace freshstand {
@@ -127,6 +128,8 @@ Entity* World::FindWithTag(std::string_view tag) const {
 
 void World::Register(Component& component) {
   components_.push_back(&component);
+  // Bodies move in the physics step: they are drawn between steps.
+  if (auto* body = dynamic_cast<Rigidbody*>(&component)) poses_.AddBody(component.entity(), *body);
   Activate(component);
 }
 
@@ -207,9 +210,11 @@ void World::FixedStep() {
   time_.fixedTime += time_.fixedDeltaTime;
   const double frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
+  poses_.BeginStep();
   ForEachStarted([](Component& c) { c.FixedUpdate(); });
   physics_->Step(time_.fixedDeltaTime);
   routines_->RunFixedStep();
+  poses_.Record();
   time_.deltaTime = frameDelta;
   time_.inFixedStep = false;
 }
@@ -233,6 +238,8 @@ void World::Frame(double realSeconds) {
   }
   // Behind by more than the step budget: drop the backlog rather than spiral.
   if (fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;
+  time_.fixedStepAlpha =
+      time_.fixedDeltaTime > 0 ? std::clamp(fixedAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0) : 1.0;
 
   RunStarts();  // components created by physics callbacks start before their first update
   ForEachStarted([](Component& c) { c.Update(); });

@@ -14,6 +14,7 @@
 #include "platform/routine/routine_scheduler.hpp"
 #include "platform/time/time.hpp"
 #include "platform/world/entity.hpp"
+#include "platform/world/interpolation.hpp"
 
 namespace freshstand {
 
@@ -85,6 +86,9 @@ class World {
   PhysicsWorld& physics() { return *physics_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
+  // Poses recorded after every physics step, for drawing between steps.
+  PoseHistory& poses() { return poses_; }
+  const PoseHistory& poses() const { return poses_; }
 
   // Trigger contact, delivered by the physics to every enabled component of `self`.
   void SendTriggerEnter(Entity& self, Entity& other);
@@ -114,6 +118,7 @@ class World {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  PoseHistory poses_;  // before owned_: freed entities leave it as they go
 
   std::vector<std::unique_ptr<Entity>> owned_;  // every entity; Entity::slot_ indexes it
   std::vector<Entity*> roots_;

@@ -1,5 +1,6 @@
 #include "render/hud/joystick_input.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/hud/hud.hpp"
@@ -115,7 +116,30 @@ bool JoystickInput::HandleController(const SDL_Event& event, Hud& hud) {
   }
 }
 
+void JoystickInput::TrackPointer(std::int64_t id, bool down) {
+  const auto it = std::find(pointersDown_.begin(), pointersDown_.end(), id);
+  if (down && it == pointersDown_.end()) pointersDown_.push_back(id);
+  if (!down && it != pointersDown_.end()) pointersDown_.erase(it);
+}
+
+void JoystickInput::HoldPointerWhileSteering(Hud& hud) {
+  const bool steering = hud.joystick().steeredWithoutPointer();
+  Input& input = hud.world().input();
+  if (steering) {
+    input.SetPointerHeld(true);
+  } else if (heldBySteering_) {
+    input.SetPointerHeld(!pointersDown_.empty());
+  }
+  heldBySteering_ = steering;
+}
+
 bool JoystickInput::HandleEvent(const SDL_Event& event, Hud& hud) {
+  const bool used = Dispatch(event, hud);
+  HoldPointerWhileSteering(hud);
+  return used;
+}
+
+bool JoystickInput::Dispatch(const SDL_Event& event, Hud& hud) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -123,7 +147,9 @@ bool JoystickInput::HandleEvent(const SDL_Event& event, Hud& hud) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       const glm::vec2 at =
           WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      TrackPointer(kMousePointer, down);
+      if (down) {
         hud.PointerDown(kMousePointer, at);
       } else {
         hud.PointerUp(kMousePointer, at);
@@ -136,6 +162,7 @@ bool JoystickInput::HandleEvent(const SDL_Event& event, Hud& hud) {
                       WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       return true;
     case SDL_FINGERDOWN:
+      TrackPointer(FingerPointer(event.tfinger.fingerId), true);
       hud.PointerDown(FingerPointer(event.tfinger.fingerId),
                       FingerToPixels(event.tfinger.x, event.tfinger.y));
       return true;
@@ -144,6 +171,7 @@ bool JoystickInput::HandleEvent(const SDL_Event& event, Hud& hud) {
                       FingerToPixels(event.tfinger.x, event.tfinger.y));
       return true;
     case SDL_FINGERUP:
+      TrackPointer(FingerPointer(event.tfinger.fingerId), false);
       hud.PointerUp(FingerPointer(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y));
       return true;
     case SDL_KEYDOWN:
@@ -153,6 +181,7 @@ bool JoystickInput::HandleEvent(const SDL_Event& event, Hud& hud) {
         // Nothing stays held while another window has the keyboard and mouse.
         keys_.fill(false);
         SendKeys(hud);
+        pointersDown_.clear();
         hud.CancelPointers();
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
         int pw = 0, ph = 0;

@@ -15,10 +15,16 @@
 // Positions are converted to drawable (framebuffer) pixels, the units the
 // HUD is laid out and drawn in. Keys: W A S D and the arrows. Gamepads: the
 // left stick of any game controller; connecting and removing one is handled.
+//
+// While the keys or the gamepad steer (Joystick::steeredWithoutPointer) the
+// primary pointer reads as held, as it does with a finger on the stick, so the
+// carried tower sways the same whatever steers it. Letting go of them puts it
+// back to whether a mouse button or finger is still down.
 
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -48,6 +54,9 @@ class JoystickInput {
   void SendKeys(Hud& hud) const;
   bool HandleKey(const SDL_KeyboardEvent& key, Hud& hud);
   bool HandleController(const SDL_Event& event, Hud& hud);
+  bool Dispatch(const SDL_Event& event, Hud& hud);
+  void TrackPointer(std::int64_t id, bool down);
+  void HoldPointerWhileSteering(Hud& hud);
 
   SDL_Window* window_;
   std::array<bool, kKeyCount> keys_{};
@@ -55,6 +64,8 @@ class JoystickInput {
   SDL_JoystickID stickOwner_ = -1;  // the controller whose stick moved last
   glm::vec2 stick_{0.f};
   bool controllersStarted_ = false;
+  std::vector<std::int64_t> pointersDown_;  // the HUD's pointer ids of buttons and fingers held
+  bool heldBySteering_ = false;             // the pointer reads held because keys or the gamepad steer
 };
 
 }  // namespace freshstand::render

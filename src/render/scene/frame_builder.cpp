@@ -10,6 +10,7 @@
 #include "platform/visual/world_label.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/world.hpp"
+#include "render/scene/drawn_pose.hpp"
 
 namespace freshstand::render {
 
@@ -209,7 +210,8 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
   ModelEntry& e = EntryFor(model);
   const ModelDef& def = library_.Get(e.def);
   Entity& entity = model.entity();
-  glm::mat4 m = entity.transform().localToWorld();
+  // Bodies and tower items glide between physics steps.
+  glm::mat4 m = DrawnMatrix(entity, alpha_);
 
   if (cull_) {
     const glm::vec4 clip = viewProjection_ * m[3];
@@ -228,7 +230,8 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
   if (anim && anim->created && time - anim->createStart < kCreateSeconds) {
     const float s =
         std::max(EaseOutBack(std::clamp((time - anim->createStart) / kCreateSeconds, 0.f, 1.f)), 0.001f);
-    m = ScaleAbout(animator->entity().transform().position(), glm::vec3(s)) * m;
+    const Entity& host = animator->entity();
+    m = ScaleAbout(DrawnPoint(host, host.transform().position(), alpha_), glm::vec3(s)) * m;
   }
   switch (def.motion) {
     case Motion::kMachine:
@@ -325,6 +328,7 @@ void FrameBuilder::Build(const World& world, glm::ivec2 viewport, FrameData& out
   }
   const float time = static_cast<float>(world.time().time);
   out.time = time;
+  alpha_ = static_cast<float>(world.time().fixedStepAlpha);
 
   if (camera) {
     for (Model* m : Model::Active(world)) {
@@ -366,7 +370,8 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
   if (!atlas_.hasGlyphs()) return;
   for (const WorldLabel* label : WorldLabel::Active(world)) {
     if (!label->visible || label->text.empty()) continue;
-    const glm::vec3 anchor = label->entity().transform().position() + label->offset;
+    const Entity& host = label->entity();
+    const glm::vec3 anchor = DrawnPoint(host, host.transform().position(), alpha_) + label->offset;
     const float scale = label->size / atlas_.capHeight();
     // Line widths first, to centre each line.
     std::vector<float> widths(1, 0.f);
@@ -411,7 +416,8 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
 void FrameBuilder::AddBillboards(const World& world, FrameData& out) {
   for (const Billboard* b : Billboard::Active(world)) {
     if (!b->visible) continue;
-    const glm::vec3 anchor = b->entity().transform().position() + b->offset;
+    const Entity& host = b->entity();
+    const glm::vec3 anchor = DrawnPoint(host, host.transform().position(), alpha_) + b->offset;
     const AtlasSprite* s = atlas_.FindSprite(b->sprite);
     const glm::vec2 white = atlas_.whiteTexel();
     const glm::vec4 uv = s ? s->uv : glm::vec4(white, white);

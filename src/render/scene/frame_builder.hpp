@@ -79,6 +79,7 @@ class FrameBuilder {
   std::unordered_map<const Model*, ModelEntry> models_;
   std::unordered_map<const Animator*, AnimEntry> anims_;
   std::uint32_t frame_ = 0;
+  float alpha_ = 0.f;  // the world's fixedStepAlpha for this frame
   glm::mat4 viewProjection_{1.f};
   glm::vec2 cullScale_{1.f};  // NDC per world unit of the view, for the culling margin
   bool cull_ = false;
