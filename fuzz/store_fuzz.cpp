@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "../tests/store_values.hpp"
 #include "platform/store/pref_store.hpp"
 #include "platform/store/store_format.hpp"
 
@@ -21,21 +22,7 @@ namespace {
 using freshstand::PrefStore;
 using ValueMap = PrefStore::ValueMap;
 
-bool SameValues(const ValueMap& a, const ValueMap& b) {
-  if (a.size() != b.size()) return false;
-  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-    if (ia->first != ib->first || ia->second.index() != ib->second.index()) return false;
-    if (const auto* x = std::get_if<double>(&ia->second)) {
-      const double y = std::get<double>(ib->second);
-      if (std::isnan(*x) ? !std::isnan(y)
-                         : std::bit_cast<std::uint64_t>(*x) != std::bit_cast<std::uint64_t>(y))
-        return false;
-    } else if (ia->second != ib->second) {
-      return false;
-    }
-  }
-  return true;
-}
+using freshstand::store_values::SameValues;
 
 void ExpectRoundTrip(const ValueMap& values) {
   const std::string text = PrefStore::Serialize(values);

@@ -17,6 +17,7 @@
 #include "platform/log/log.hpp"
 #include "platform/store/pref_store.hpp"
 #include "platform/store/store_format.hpp"
+#include "store_values.hpp"
 
 namespace freshstand {
 namespace {
@@ -58,22 +59,7 @@ class PrefStoreTest : public ::testing::Test {
   std::vector<std::string> lines;
 };
 
-// Equal values, counting any NaN equal to any NaN and telling 0.0 from -0.0.
-bool SameValues(const ValueMap& a, const ValueMap& b) {
-  if (a.size() != b.size()) return false;
-  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-    if (ia->first != ib->first || ia->second.index() != ib->second.index()) return false;
-    if (const auto* x = std::get_if<double>(&ia->second)) {
-      const double y = std::get<double>(ib->second);
-      if (std::isnan(*x) ? !std::isnan(y)
-                         : std::bit_cast<std::uint64_t>(*x) != std::bit_cast<std::uint64_t>(y))
-        return false;
-    } else if (ia->second != ib->second) {
-      return false;
-    }
-  }
-  return true;
-}
+using store_values::SameValues;
 
 ValueMap AwkwardValues() {
   using std::string_literals::operator""s;
