@@ -14,6 +14,7 @@
 //
 // OnApplicationPause and OnApplicationQuit reach every live component.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ namespace freshstand {
 
 class Entity;
 class World;
+
+// Bits of Component::phases_.
+inline constexpr std::uint8_t kPhaseFixedUpdate = 1, kPhaseUpdate = 2, kPhaseLateUpdate = 4;
 
 class Component : public Object {
  public:
@@ -79,6 +83,9 @@ class Component : public Object {
   bool callbacksEnabled_ = false;  // OnEnable delivered without a matching OnDisable
   bool destroyed_ = false;
   bool pendingDestroy_ = false;
+  // Which of FixedUpdate, Update and LateUpdate the class overrides (kPhase* bits):
+  // the world only visits a component in the phases it has code for.
+  std::uint8_t phases_ = 0;
 };
 
 }  // namespace freshstand

@@ -99,6 +99,12 @@ template <class T, class... Args>
 T& Entity::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  // A hook the class does not override has the type of Component's own member.
+  using Hook = void (Component::*)();
+  component->phases_ =
+      static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kPhaseFixedUpdate) |
+                                (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kPhaseUpdate) |
+                                (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kPhaseLateUpdate));
   return static_cast<T&>(Attach(std::move(component)));
 }
 

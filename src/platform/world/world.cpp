@@ -128,6 +128,9 @@ Entity* World::FindWithTag(std::string_view tag) const {
 
 void World::Register(Component& component) {
   components_.push_back(&component);
+  if (component.phases_ & kPhaseFixedUpdate) fixedUpdaters_.push_back(&component);
+  if (component.phases_ & kPhaseUpdate) updaters_.push_back(&component);
+  if (component.phases_ & kPhaseLateUpdate) lateUpdaters_.push_back(&component);
   // Bodies move in the physics step: they are drawn between steps.
   if (auto* body = dynamic_cast<Rigidbody*>(&component)) poses_.AddBody(component.entity(), *body);
   Activate(component);
@@ -181,11 +184,11 @@ void World::EntityActivationChanged(Entity& entity, bool nowActive) {
 }
 
 template <class F>
-void World::ForEachStarted(F&& f) {
+void World::ForEachStarted(const std::vector<Component*>& list, F&& f) {
   // By index: callbacks may add components, which join from the next pass.
-  const std::size_t count = components_.size();
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     // callbacksEnabled_ is "enabled on an active entity", kept by Activate/Deactivate;
     // reading it avoids touching every entity on every pass.
     if (c->started_ && c->callbacksEnabled_) f(*c);
@@ -211,7 +214,7 @@ void World::FixedStep() {
   const double frameDelta = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
   poses_.BeginStep();
-  ForEachStarted([](Component& c) { c.FixedUpdate(); });
+  ForEachStarted(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
   physics_->Step(time_.fixedDeltaTime);
   routines_->RunFixedStep();
   poses_.Record();
@@ -242,10 +245,10 @@ void World::Frame(double realSeconds) {
       time_.fixedDeltaTime > 0 ? std::clamp(fixedAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0) : 1.0;
 
   RunStarts();  // components created by physics callbacks start before their first update
-  ForEachStarted([](Component& c) { c.Update(); });
+  ForEachStarted(updaters_, [](Component& c) { c.Update(); });
   routines_->RunFrame();
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-  ForEachStarted([](Component& c) { c.LateUpdate(); });
+  ForEachStarted(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
 
   FlushDestroyed();
   input_.EndFrame();
@@ -349,7 +352,11 @@ void World::FlushDestroyed() {
 }
 
 void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& components) {
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  const auto gone = [](Component* c) { return c->destroyed_; };
+  std::erase_if(components_, gone);
+  std::erase_if(fixedUpdaters_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(lateUpdaters_, gone);
   // Components destroyed on their own leave their entity's list now.
   for (Component* c : components) {
     Entity& owner = *c->entity_;

@@ -110,7 +110,7 @@ class World {
   void AddRoot(Entity& e);
   void RemoveRoot(Entity& e);
   template <class F>
-  void ForEachStarted(F&& f);
+  void ForEachStarted(const std::vector<Component*>& list, F&& f);
 
   Time time_;
   Random random_;
@@ -123,6 +123,8 @@ class World {
   std::vector<std::unique_ptr<Entity>> owned_;  // every entity; Entity::slot_ indexes it
   std::vector<Entity*> roots_;
   std::vector<Component*> components_;  // creation order
+  // Those with code for each per-step hook, in creation order.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool inFrame_ = false;
