@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -45,6 +46,14 @@ std::string FindXvfb() {
     if (::access(p.c_str(), X_OK) == 0) return p.string();
   }
   return {};
+}
+
+// The process id written in the X server's lock file for display n, or -1.
+pid_t LockOwner(int n) {
+  std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+  long owner = -1;
+  if (!(lock >> owner)) return -1;
+  return static_cast<pid_t>(owner);
 }
 
 class PrivateDisplay {
@@ -77,7 +86,9 @@ class PrivateDisplay {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       if (exited) continue;
-      if (!fs::exists(socket)) {
+      // Tests run in parallel: the socket may be another test's server that
+      // took this number first. The lock file names the server that owns it.
+      if (!fs::exists(socket) || LockOwner(n) != pid) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         continue;
