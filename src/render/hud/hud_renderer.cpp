@@ -5,54 +5,13 @@
 
 #include "platform/hud/hud.hpp"
 #include "platform/log/log.hpp"
+#include "render/gl/gl_program.hpp"
 #include "render/hud/glyph_atlas.hpp"
 #include "render/hud/hud_shaders.hpp"
 
 namespace freshstand::render {
 
 namespace {
-
-GLuint Compile(GLenum type, const char* source) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::Error(std::string("HUD shader does not compile: ") + log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    Log::Error(std::string("HUD shader does not link: ") + log);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
 
 // The GL state Draw changes, put back afterwards so the 3-D renderer's frame is untouched.
 class SavedState {
@@ -115,8 +74,12 @@ void Attribute(GLuint index, std::size_t offset) {
 
 HudRenderer::HudRenderer()
     : atlas_(std::make_unique<GlyphAtlas>(std::string(FRESHSTAND_FONT_DIR) + "/DejaVuSans-Bold.ttf")) {
-  program_ = Link(kHudVertexShader, kHudFragmentShader);
-  if (!program_) return;
+  std::string error;
+  program_ = BuildProgram("HUD", kHudVertexShader, kHudFragmentShader, error);
+  if (!program_) {
+    Log::Error(error);
+    return;
+  }
   screenUniform_ = glGetUniformLocation(program_, "uScreen");
   atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
   glGenVertexArrays(1, &vao_);
