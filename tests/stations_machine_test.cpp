@@ -2,6 +2,7 @@
 // machine, the restart, and handing items to the player and to workers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ struct CarrierCase {
   int capacity;
   int expectReceived;
   bool expectMaxTag;
+  friend void PrintTo(const CarrierCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MachineCarrierTest : public MachineTest, public ::testing::WithParamInterface<CarrierCase> {};
@@ -279,6 +281,7 @@ struct WorkerCase {
   bool served;
   std::string move;
   WorkerState stateAfter;
+  friend void PrintTo(const WorkerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MachineWorkerTest : public MachineTest, public ::testing::WithParamInterface<WorkerCase> {};
