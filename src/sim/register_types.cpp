@@ -2,6 +2,7 @@
 #include "core/register_core_runtime_types.hpp"
 #include "core/register_core_types.hpp"
 #include "core/sound/sound_types.hpp"
+#include "customers/register_customer_types.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
@@ -13,6 +14,7 @@
 #include "services/services_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
+#include "stations/register_station_types.hpp"
 #include "ui/register_ui_types.hpp"
 
 namespace freshstand {
@@ -43,6 +45,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterCoreRuntimeTypes(registry);
   RegisterPlayerTypes(registry);
   RegisterUiTypes(registry);
+  RegisterCustomerTypes(registry);
+  RegisterStationTypes(registry);
   RegisterSoundTypes(registry);
   RegisterServicesTypes(registry);
   RegisterSandboxTypes(registry);
