@@ -13,6 +13,7 @@
 #include "services/services_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
+#include "stations/register_fruit_types.hpp"
 #include "ui/register_ui_types.hpp"
 
 namespace freshstand {
@@ -45,6 +46,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterUiTypes(registry);
   RegisterSoundTypes(registry);
   RegisterServicesTypes(registry);
+  RegisterFruitStationTypes(registry);
   RegisterSandboxTypes(registry);
 }
 
