@@ -83,7 +83,8 @@ struct FruitRig {
     return e;
   }
 
-  Tree& MakeTree(glm::vec3 at, int maxItems, int places, float step = 0.1f, const std::string& name = "Tree") {
+  Tree& MakeTree(glm::vec3 at, int maxItems, int places, float step = 0.1f,
+                 const std::string& name = "Tree") {
     Entity& e = Station(name, at);
     e.AddComponent<Model>().mesh = "OrangeTree";
     Tree& tree = e.AddComponent<Tree>();
@@ -171,7 +172,8 @@ struct FruitRig {
       std::vector<StackData> source(1);
       source[0].items.emplace_back(&MakeItem(kind, fruit));
       source[0].count = 1;
-      StackManager::Instance().SaleStackToPlayer(&player.player, source, Helper::WorldSpace::Global, 0.5f, 3.f);
+      StackManager::Instance().SaleStackToPlayer(&player.player, source, Helper::WorldSpace::Global, 0.5f,
+                                                 3.f);
     }
   }
   void LoadWorker(test::RecordingWorker& w, Helper::ItemType kind, Helper::ItemType fruit, int n) {
@@ -185,7 +187,9 @@ struct FruitRig {
   }
 
   // ---- movement and time
-  void Walk(Entity& who, const Component& to) { who.transform().SetPosition(to.entity().transform().position()); }
+  void Walk(Entity& who, const Component& to) {
+    who.transform().SetPosition(to.entity().transform().position());
+  }
   void WalkPlayerTo(const Component& station) { Walk(player.player, station); }
   void WalkPlayerAway() { player.player.transform().SetPosition(kAway); }
   void RunFor(double seconds) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fruit_rig.hpp"
+#include "ui/guidance/game_flow_manager.hpp"
 
 namespace freshstand {
 namespace {
@@ -53,6 +54,22 @@ TEST_F(CratePickupTest, StayingOnThePointCollectsCratesAsTheMachineFinishesThem)
   machine.StartWashing();
   EXPECT_TRUE(rig.RunUntil([&] { return rig.OnBack() == 1; }, 5.0));
   EXPECT_TRUE(rig.RunUntil([&] { return rig.OnBack() == 2; }, 5.0)) << "without leaving and coming back";
+}
+
+TEST_F(CratePickupTest, TheFirstCrateEverTakenAdvancesTheTutorialOnce) {
+  Entity& tutorial = world.CreateEntity("Tutorial");
+  auto& flow = tutorial.AddComponent<GameFlowManager>();
+  for (int i = 0; i < 3; ++i) {
+    Helper::GameFlow step;
+    step.Object = &world.CreateEntity("Step" + std::to_string(i));
+    flow.Steps.push_back(step);
+  }
+  PileCrates(2);
+  rig.WalkPlayerTo(pickup);
+  rig.RunFor(0.5);
+  ASSERT_EQ(rig.OnBack(), 2);
+  EXPECT_EQ(flow.CurrentFlowStep, 1);
+  EXPECT_EQ(GlobalData::GetCurrentStepNumber(testing::kFruitMap), 1);
 }
 
 TEST_F(CratePickupTest, AFullBackTakesNothingAndShowsTheMarkerAtOnce) {

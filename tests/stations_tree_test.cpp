@@ -87,7 +87,8 @@ TEST_P(TreeHarvestTest, ThePlayerTakesWhatFitsAndOnlyOnFruitOrAnEmptyBack) {
   rig.WalkPlayerTo(tree);
   rig.RunFor(1.0);
   EXPECT_EQ(rig.OnBack(), c.expectedOnBack);
-  EXPECT_EQ(tree.stackData[0].count, c.onTree - (c.expectedOnBack - carried)) << "regrown fruit is not ripe yet";
+  EXPECT_EQ(tree.stackData[0].count, c.onTree - (c.expectedOnBack - carried))
+      << "regrown fruit is not ripe yet";
   EXPECT_EQ(rig.player.carry.MaxTagShown(), c.marker);
   EXPECT_FALSE(tree.isUnloadingToPlayer);
   EXPECT_EQ(GlobalData::HarvestOrangeDoneTutorial(), c.expectedOnBack > carried ? 1 : 0);
@@ -156,18 +157,18 @@ TEST_P(TreeWorkerTest, AWorkerIsStoppedLoadedUpToItsCapacityAndSentOnByItsAssign
   EXPECT_EQ(worker.Data.items.size(), 3u);
   EXPECT_EQ(worker.LastMove(), c.move);
   EXPECT_LE(worker.moves.size(), 1u);
-  EXPECT_TRUE(rig.RunUntil([&] { return tree.stackData[0].count == 5; }, 5.0)) << "the worker restarts growth";
+  EXPECT_TRUE(rig.RunUntil([&] { return tree.stackData[0].count == 5; }, 5.0))
+      << "the worker restarts growth";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, TreeWorkerTest,
-    ::testing::Values(WorkerRouteCase{"SaleCounterWorkerGoesToTheCounter", WorkerState::OnSaleCounter,
-                                      "MoveTowardCounter"},
-                      WorkerRouteCase{"PackageWorkerGoesToThePackageCounter", WorkerState::OnPackageCounter,
-                                      "MoveTowardPackageCounter"},
-                      WorkerRouteCase{"FieldWorkerGoesToTheWashingMachine", WorkerState::OnField,
-                                      "DoFruitMachineWork"},
-                      WorkerRouteCase{"FreeWorkerIsLeftAsItIs", WorkerState::Free, ""}),
+    ::testing::Values(
+        WorkerRouteCase{"SaleCounterWorkerGoesToTheCounter", WorkerState::OnSaleCounter, "MoveTowardCounter"},
+        WorkerRouteCase{"PackageWorkerGoesToThePackageCounter", WorkerState::OnPackageCounter,
+                        "MoveTowardPackageCounter"},
+        WorkerRouteCase{"FieldWorkerGoesToTheWashingMachine", WorkerState::OnField, "DoFruitMachineWork"},
+        WorkerRouteCase{"FreeWorkerIsLeftAsItIs", WorkerState::Free, ""}),
     [](const ::testing::TestParamInfo<WorkerRouteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TreeTest, AWorkerAtABareTreeIsSentOnAtOnceEmptyHanded) {

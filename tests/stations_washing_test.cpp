@@ -110,13 +110,14 @@ TEST_P(WashPairsTest, EveryTwoFruitMakeOneCrateOrangesFirst) {
   EXPECT_FALSE(Playing());
 }
 
-INSTANTIATE_TEST_SUITE_P(Washing, WashPairsTest,
-                         ::testing::Values(WashCase{"OneOrangeAndOneStrawberryMakeAnOrangeCrate", 1, 1, 1, 0, 0, 1},
-                                           WashCase{"FiveOrangesMakeTwoCratesAndOneWaits", 5, 0, 2, 0, 1, 0},
-                                           WashCase{"TwoStrawberriesMakeAStrawberryCrate", 0, 2, 0, 1, 0, 0},
-                                           WashCase{"TwoOfEachMakeOneOfEach", 2, 2, 1, 1, 0, 0},
-                                           WashCase{"ASingleFruitWaits", 1, 0, 0, 0, 1, 0}),
-                         [](const ::testing::TestParamInfo<WashCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Washing, WashPairsTest,
+    ::testing::Values(WashCase{"OneOrangeAndOneStrawberryMakeAnOrangeCrate", 1, 1, 1, 0, 0, 1},
+                      WashCase{"FiveOrangesMakeTwoCratesAndOneWaits", 5, 0, 2, 0, 1, 0},
+                      WashCase{"TwoStrawberriesMakeAStrawberryCrate", 0, 2, 0, 1, 0, 0},
+                      WashCase{"TwoOfEachMakeOneOfEach", 2, 2, 1, 1, 0, 0},
+                      WashCase{"ASingleFruitWaits", 1, 0, 0, 0, 1, 0}),
+    [](const ::testing::TestParamInfo<WashCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WashingTest, ACrateAppearsAfterThreeSecondsSlidesOutAndJoinsThePileHalfASecondLater) {
   rig.GiveToPlayer(ItemType::Fruit, ItemType::Strawberry, 2);
@@ -141,7 +142,8 @@ TEST_F(WashingTest, ACrateAppearsAfterThreeSecondsSlidesOutAndJoinsThePileHalfAS
   rig.RunFor(0.5);
   EXPECT_EQ(machine.CratesReady(), 1);
   rig.RunFor(0.6);
-  EXPECT_NEAR(crate.transform().position().x, machine.stackData[0].distanceX, 1e-3f) << "the pile is in world space";
+  EXPECT_NEAR(crate.transform().position().x, machine.stackData[0].distanceX, 1e-3f)
+      << "the pile is in world space";
   rig.RunFor(2.0);
   EXPECT_FALSE(Playing());
 }
@@ -218,7 +220,8 @@ TEST_P(WashingCrateRouteTest, AnEmptyHandedWorkerTakesCratesUpToItsCapacityAndGo
 INSTANTIATE_TEST_SUITE_P(
     Washing, WashingCrateRouteTest,
     ::testing::Values(CrateRouteCase{"FreeWorkerDecides", WorkerState::Free, "MakeDecision"},
-                      CrateRouteCase{"SaleWorkerGoesToTheCounter", WorkerState::OnSaleCounter, "MoveTowardCounter"},
+                      CrateRouteCase{"SaleWorkerGoesToTheCounter", WorkerState::OnSaleCounter,
+                                     "MoveTowardCounter"},
                       CrateRouteCase{"PackageWorkerGoesToThePackageCounter", WorkerState::OnPackageCounter,
                                      "MoveTowardPackageCounter"},
                       CrateRouteCase{"FieldWorkerTakesTheCratesToTheJuiceMachine", WorkerState::OnField,

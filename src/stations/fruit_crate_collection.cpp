@@ -54,7 +54,8 @@ Routine FruitCrateCollection::CallMethodRepeatedly_UnloadToPlayer(Handle<Entity>
     Entity* crate = machine->stackData[0].LiveTop();
     if (!crate || !c->HasRoom() || !Stations::BackEmptyOrTopped(*c, Helper::ItemType::FruitCrate)) break;
     StackManager::Instance().SaleStackToPlayer(receiver, machine->stackData, Helper::WorldSpace::Global,
-                                               StackManager::kSaleAnimationSpeed, StackManager::kSaleJumpPower);
+                                               StackManager::kSaleAnimationSpeed,
+                                               StackManager::kSaleJumpPower);
     if (machine->stackData[0].LiveTop() == crate) {
       Log::Warning("FruitCrateCollection " + entity().Path() + ": the crate could not be handed to " +
                    receiver->Path());

@@ -244,7 +244,8 @@ Routine FruitWashingMachine::CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBa
     if (!crate || w->Data.count >= w->MaxStack) break;
     if (Entity* carryPoint = w->Data.parent.get()) crate->SetParent(carryPoint, true);
     StackManager::Instance().SaleStackToPlayer(&w->entity(), stackData, Helper::WorldSpace::Global,
-                                               StackManager::kSaleAnimationSpeed, StackManager::kSaleJumpPower);
+                                               StackManager::kSaleAnimationSpeed,
+                                               StackManager::kSaleJumpPower);
     if (stackData[0].LiveTop() == crate) {
       Log::Warning("FruitWashingMachine " + entity().Path() + ": the crate could not be handed to " +
                    w->entity().Path());
@@ -295,7 +296,8 @@ void FruitWashingMachine::MakeCrate(ItemType fruit) {
   DataHandler* items = DataHandler::Instance.get();
   Entity* crate = items ? items->GetObjectAgainstType(ItemType::FruitCrate).Instantiate(world()) : nullptr;
   if (!crate) {
-    Log::Warning("FruitWashingMachine " + entity().Path() + ": no FruitCrate template; the washed pair is lost");
+    Log::Warning("FruitWashingMachine " + entity().Path() +
+                 ": no FruitCrate template; the washed pair is lost");
     return;
   }
   Entity* init = InitCratePoint.get();
@@ -308,23 +310,20 @@ void FruitWashingMachine::MakeCrate(ItemType fruit) {
   const glm::vec3 slideTo = end ? end->transform().position() : crate->transform().position();
   const Handle<FruitWashingMachine> self(this);
   const Handle<Entity> made(crate);
-  world()
-      .tweens()
-      .Move(*crate, slideTo, kCrateSlideSeconds, Space::World)
-      .OnComplete([this, self, made] {
-        if (!self) return;
-        world().tweens().DelayedCall(
-            kCrateRestSeconds,
-            [this, self, made] {
-              Entity* c = made.get();
-              if (!self || !c || stackData.empty()) return;
-              Entity* placement = CratePlacementPoint.get();
-              StackManager::Instance().GenerateStack(c, placement ? placement : &entity(), stackData, 0,
-                                                     Helper::WorldSpace::Global);
-            },
-            false, Handle<Object>(self));
-        Stations::AdvanceTutorialOnce(&GlobalData::FruitWashingTutorial, &GlobalData::SetFruitWashingTutorial);
-      });
+  world().tweens().Move(*crate, slideTo, kCrateSlideSeconds, Space::World).OnComplete([this, self, made] {
+    if (!self) return;
+    world().tweens().DelayedCall(
+        kCrateRestSeconds,
+        [this, self, made] {
+          Entity* c = made.get();
+          if (!self || !c || stackData.empty()) return;
+          Entity* placement = CratePlacementPoint.get();
+          StackManager::Instance().GenerateStack(c, placement ? placement : &entity(), stackData, 0,
+                                                 Helper::WorldSpace::Global);
+        },
+        false, Handle<Object>(self));
+    Stations::AdvanceTutorialOnce(&GlobalData::FruitWashingTutorial, &GlobalData::SetFruitWashingTutorial);
+  });
 }
 
 }  // namespace freshstand

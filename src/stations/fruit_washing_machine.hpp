@@ -55,7 +55,7 @@ class FruitWashingMachine : public Component {
   Handle<Entity> CratePlacementPoint;
   std::vector<Handle<Animator>> AllAnimators;  // every animator under the machine, found at start
   Handle<Entity> Board;
-  bool isNotWorker = true;  // no worker has claimed the machine
+  bool isNotWorker = true;    // no worker has claimed the machine
   Handle<Entity> FruitCrate;  // the crate made last
   bool isPlayerInRegion = false;
   bool isWashing = false;

@@ -33,7 +33,8 @@ void Tree::Start() {
   const std::size_t places = stackData.empty() ? 0 : stackData[0].CustomPlace.size();
   fruitOnPlace_.assign(places, Handle<Entity>());
   placeTaken_.assign(places, false);
-  if (DataHandler* items = DataHandler::Instance.get()) fruitTemplate_ = items->GetObjectAgainstType(_FruitType);
+  if (DataHandler* items = DataHandler::Instance.get())
+    fruitTemplate_ = items->GetObjectAgainstType(_FruitType);
   if (!fruitTemplate_) {
     Log::Warning("Tree " + entity().Path() + ": no item template for its fruit kind; it grows nothing");
     return;
@@ -148,7 +149,8 @@ void Tree::GenerateFruit() {
               return;
             }
             Entity* start = StartPosition.get();
-            fruit->transform().SetPosition(start ? start->transform().position() : entity().transform().position());
+            fruit->transform().SetPosition(start ? start->transform().position()
+                                                 : entity().transform().position());
             fruit->transform().SetRotation(kNoRotation);
             a = fruit;
             fruitOnPlace_[slot] = fruit;
@@ -230,7 +232,8 @@ Routine Tree::CallMethodRepeatedly_UnloadToPlayer(Handle<Entity> player) {
     CurrentItemsOnTree = std::max(0, CurrentItemsOnTree - 1);
     FreePlaceOf(fruit);
     StackManager::Instance().SaleStackToPlayer(receiver, stackData, Helper::WorldSpace::Global,
-                                               StackManager::kSaleAnimationSpeed, StackManager::kSaleJumpPower);
+                                               StackManager::kSaleAnimationSpeed,
+                                               StackManager::kSaleJumpPower);
     if (stackData[0].LiveTop() == fruit) {
       Log::Warning("Tree " + entity().Path() + ": the fruit could not be handed to " + receiver->Path());
       break;
@@ -261,7 +264,8 @@ Routine Tree::CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker) {
     CurrentItemsOnTree = std::max(0, CurrentItemsOnTree - 1);
     FreePlaceOf(fruit);
     StackManager::Instance().SaleStackToPlayer(&w->entity(), stackData, Helper::WorldSpace::Global,
-                                               StackManager::kSaleAnimationSpeed, StackManager::kSaleJumpPower);
+                                               StackManager::kSaleAnimationSpeed,
+                                               StackManager::kSaleJumpPower);
     if (stackData[0].LiveTop() == fruit) {
       Log::Warning("Tree " + entity().Path() + ": the fruit could not be handed to " + w->entity().Path());
       break;

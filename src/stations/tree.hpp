@@ -28,8 +28,8 @@ class Tree : public Component {
  public:
   // Tag of the delayed calls and tweens of a growing fruit.
   static constexpr std::string_view kGrowTag = "GenerateFruit";
-  static constexpr double kGrowSeconds = 0.5;      // from the start point to its place, scale 0 to 1
-  static constexpr double kHangSeconds = 0.75;     // on its place before it can be picked
+  static constexpr double kGrowSeconds = 0.5;   // from the start point to its place, scale 0 to 1
+  static constexpr double kHangSeconds = 0.75;  // on its place before it can be picked
   static constexpr double kDefaultStepSeconds = 0.1;
 
   std::string_view TypeName() const override { return "Tree"; }
