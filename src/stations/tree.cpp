@@ -162,7 +162,7 @@ void Tree::GenerateFruit() {
             const Handle<Entity> grown(fruit);
             tweens.Move(*fruit, spot->transform().position(), kGrowSeconds, Space::World)
                 .SetId(tag)
-                .OnComplete([this, self, grown, place, tag, giveUp] {
+                .OnComplete([this, self, grown, place, slot, tag] {
                   if (!self) return;
                   // 3. ... counts once in place, and can be picked a moment later.
                   --growing_;
@@ -171,11 +171,15 @@ void Tree::GenerateFruit() {
                       .tweens()
                       .DelayedCall(
                           kHangSeconds,
-                          [this, self, grown, place] {
+                          [this, self, grown, place, slot] {
                             if (!self) return;
                             Entity* fruit = grown.get();
-                            Entity* spot = stackData[0].CustomPlace[static_cast<std::size_t>(place)].get();
-                            if (!fruit || !spot) return;
+                            Entity* spot = stackData[0].CustomPlace[slot].get();
+                            if (!fruit || !spot) {  // gone meanwhile: the place is free again
+                              placeTaken_[slot] = false;
+                              fruitOnPlace_[slot].reset();
+                              return;
+                            }
                             StackManager::Instance().GenerateStackForRack(fruit, spot, stackData, 0, place,
                                                                           Helper::WorldSpace::Local);
                           },
