@@ -180,7 +180,7 @@ TEST_F(TreeTest, AWorkerAtABareTreeIsSentOnAtOnceEmptyHanded) {
   EXPECT_EQ(worker.LastMove(), "DoFruitMachineWork");
 }
 
-TEST_F(TreeTest, ASecondWorkerIsStoppedButNotServedWhileTheFirstIs) {
+TEST_F(TreeTest, ASecondWorkerIsStoppedButNotServedAndItsLeavingLeavesTheFirstPassAlone) {
   Tree& tree = GrownTree(6);
   auto& first = rig.MakeWorker("First", WorkerState::OnField, 5);
   auto& second = rig.MakeWorker("Second", WorkerState::OnField, 5);
@@ -190,8 +190,10 @@ TEST_F(TreeTest, ASecondWorkerIsStoppedButNotServedWhileTheFirstIs) {
   rig.RunFor(0.05);
   EXPECT_TRUE(second.agentStopped);
   EXPECT_EQ(second.state, Helper::AIState::Idle);
+  second.entity().transform().SetPosition(testing::kAway);  // walks off while the first is served
   rig.RunFor(0.5);
   EXPECT_EQ(first.Data.count, 5);
+  EXPECT_EQ(first.LastMove(), "DoFruitMachineWork") << "the first pass ran to its end";
   EXPECT_EQ(second.Data.count, 0);
   EXPECT_TRUE(second.moves.empty()) << "the waiting worker is left to its own watchdog";
 }

@@ -229,6 +229,28 @@ INSTANTIATE_TEST_SUITE_P(
                       CrateRouteCase{"TableWorkerIsLeftAsItIs", WorkerState::OnTable, ""}),
     [](const ::testing::TestParamInfo<CrateRouteCase>& info) { return std::string(info.param.name); });
 
+TEST_F(WashingTest, ASecondWorkerWaitsAndItsLeavingLeavesTheFirstPassAlone) {
+  for (int i = 0; i < 4; ++i) {
+    Entity& crate = rig.MakeItem(ItemType::FruitCrate, ItemType::Orange);
+    machine.stackData[0].items.emplace_back(&crate);
+    machine.stackData[0].count += 1;
+  }
+  auto& first = rig.MakeWorker("First", WorkerState::OnField, 4);
+  auto& second = rig.MakeWorker("Second", WorkerState::OnField, 4);
+  rig.Walk(first.entity(), machine);
+  rig.RunFor(0.03);
+  rig.Walk(second.entity(), machine);
+  rig.RunFor(0.05);
+  EXPECT_TRUE(second.agentStopped);
+  second.entity().transform().SetPosition(testing::kAway);
+  rig.RunFor(0.5);
+  EXPECT_EQ(first.Data.count, 4);
+  EXPECT_EQ(first.LastMove(), "DOCollectFruitCrate");
+  EXPECT_EQ(second.Data.count, 0);
+  EXPECT_TRUE(second.moves.empty());
+  EXPECT_FALSE(second.isWorkerTriger);
+}
+
 TEST_F(WashingTest, AWorkerIsServedOncePerVisit) {
   auto& worker = rig.MakeWorker("Worker", WorkerState::Free, 2);
   rig.Walk(worker.entity(), machine);

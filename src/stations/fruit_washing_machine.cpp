@@ -108,11 +108,18 @@ void FruitWashingMachine::OnTriggerExit(Entity& other) {
     StopRoutine(playerRoutine_);
     isCollectingFromPlayer = false;
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
-    if (WorkerBase* worker = WorkerOf(other)) worker->isWorkerTriger = false;
-    StopRoutine(workerFruitRoutine_);
-    StopRoutine(workerCrateRoutine_);
-    isCollectingFromWorker = false;
-    isUnloadingToWorker = false;
+    WorkerBase* worker = WorkerOf(other);
+    if (!worker) return;
+    worker->isWorkerTriger = false;
+    // Only the routines serving this worker end; a worker that waited leaves without effect.
+    if (isCollectingFromWorker && fruitWorker_.get() == worker) {
+      StopRoutine(workerFruitRoutine_);
+      isCollectingFromWorker = false;
+    }
+    if (isUnloadingToWorker && crateWorker_.get() == worker) {
+      StopRoutine(workerCrateRoutine_);
+      isUnloadingToWorker = false;
+    }
   }
 }
 
@@ -134,12 +141,11 @@ void FruitWashingMachine::WorkerArrives(Entity& other) {
   worker->isWorkerTriger = true;
   worker->HaltForStation();
   if (!worker->Data.LiveTop()) {
-    if (isUnloadingToWorker) return;
-    isUnloadingToWorker = true;
-    workerCrateRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToWorker(worker));
+    StartCratesToWorker(*worker);
   } else {
     if (!isCollectingFromWorker) {
       isCollectingFromWorker = true;
+      fruitWorker_ = worker;
       workerFruitRoutine_ = StartRoutine(CollectFruitFromWorker(worker));
     }
     StartWashing();
@@ -226,15 +232,19 @@ Routine FruitWashingMachine::CollectFruitFromWorker(Handle<WorkerBase> worker) {
   } else {
     Log::Debug("Worker Go For collect Fruits");
     w->StopAgent();
-    if (!isUnloadingToWorker) {
-      isUnloadingToWorker = true;
-      workerCrateRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToWorker(worker));
-    }
+    StartCratesToWorker(*w);
   }
   if (WorkerBase* still = worker.get()) still->CheckWorkererCarryItems();
 }
 
 // ---------------------------------------------------------------- crates out
+
+void FruitWashingMachine::StartCratesToWorker(WorkerBase& worker) {
+  if (isUnloadingToWorker) return;  // another worker is being served; this one waits
+  isUnloadingToWorker = true;
+  crateWorker_ = &worker;
+  workerCrateRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToWorker(&worker));
+}
 
 Routine FruitWashingMachine::CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker) {
   Log::Debug("Crate Collection Routine Start By Worker");

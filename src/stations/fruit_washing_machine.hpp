@@ -81,6 +81,7 @@ class FruitWashingMachine : public Component {
   Routine CollectFruitFromPlayer(Handle<Entity> player);
   Routine CollectFruitFromWorker(Handle<WorkerBase> worker);
   Routine CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker);
+  void StartCratesToWorker(WorkerBase& worker);
   Routine StartWashingProcess();
   void CountFruit(const Entity& fruit);
   void MakeCrate(Helper::ItemType fruit);
@@ -91,6 +92,8 @@ class FruitWashingMachine : public Component {
   RoutineHandle workerFruitRoutine_;
   RoutineHandle workerCrateRoutine_;
   RoutineHandle washRoutine_;
+  Handle<WorkerBase> fruitWorker_;  // the workers the two worker routines serve
+  Handle<WorkerBase> crateWorker_;
 };
 
 }  // namespace freshstand
