@@ -214,5 +214,25 @@ TEST_F(TreeTest, TheCountIsStoredOnPauseAndHungBackOnTheCrownAtTheNextStart) {
   EXPECT_TRUE(tree.isGenerating) << "and the rest grows";
 }
 
+TEST_F(TreeTest, TheCountIsStoredAsItChangesAndNeverUnderTheNextMapsName) {
+  Tree& tree = GrownTree(3);
+  EXPECT_EQ(store.GetInt("TreeDataTreeJuiceMap", -1), 3);
+  rig.player.carry.CheckMaxStack = 2;
+  rig.WalkPlayerTo(tree);
+  rig.RunFor(0.3);
+  EXPECT_EQ(store.GetInt("TreeDataTreeJuiceMap", -1), 1) << "stored without a pause";
+  rig.WalkPlayerAway();
+  rig.RunFor(0.5);
+  const int onTree = tree.CurrentItemsOnTree;
+  {
+    // The next map is named before the old map's entities go.
+    GlobalData::Binding next{store, [] { return std::string("IceCreamMap"); }};
+    world.Destroy(tree.entity());
+    world.Frame(testing::kFruitFrame);
+  }
+  EXPECT_EQ(store.GetInt("TreeDataTreeIceCreamMap", -1), -1);
+  EXPECT_EQ(store.GetInt("TreeDataTreeJuiceMap", -1), onTree);
+}
+
 }  // namespace
 }  // namespace freshstand

@@ -30,6 +30,7 @@ WorkerBase* WorkerOf(Entity& other) {
 
 void Tree::Start() {
   hasStarted_ = true;
+  mapName_ = GlobalData::MapName();
   const std::size_t places = stackData.empty() ? 0 : stackData[0].CustomPlace.size();
   fruitOnPlace_.assign(places, Handle<Entity>());
   placeTaken_.assign(places, false);
@@ -55,7 +56,9 @@ void Tree::OnApplicationPause(bool /*paused*/) { SaveCount(); }
 void Tree::OnApplicationQuit() { SaveCount(); }
 
 void Tree::SaveCount() const {
-  if (hasStarted_) GlobalData::SetTreeData(entity().name(), CurrentItemsOnTree);
+  // Never under another map's name: a tree destroyed after the next map is named keeps its last stored count.
+  if (!hasStarted_ || GlobalData::MapName() != mapName_) return;
+  GlobalData::SetTreeData(entity().name(), CurrentItemsOnTree);
 }
 
 void Tree::StartGrowing() {
@@ -119,6 +122,7 @@ void Tree::HangStoredFruit() {
     StackManager::Instance().GenerateStackForRack(fruit, place, stackData, 0, i, Helper::WorldSpace::Local);
     ++CurrentItemsOnTree;
   }
+  SaveCount();
 }
 
 void Tree::GenerateFruit() {
@@ -167,6 +171,7 @@ void Tree::GenerateFruit() {
                   // 3. ... counts once in place, and can be picked a moment later.
                   --growing_;
                   ++CurrentItemsOnTree;
+                  SaveCount();
                   world()
                       .tweens()
                       .DelayedCall(
@@ -234,6 +239,7 @@ Routine Tree::CallMethodRepeatedly_UnloadToPlayer(Handle<Entity> player) {
     Entity* fruit = stackData[0].LiveTop();
     if (!receiver || !c || !fruit || !c->HasRoom() || !Stations::BackEmptyOrTopped(*c, _ItemType)) break;
     CurrentItemsOnTree = std::max(0, CurrentItemsOnTree - 1);
+    SaveCount();
     FreePlaceOf(fruit);
     StackManager::Instance().SaleStackToPlayer(receiver, stackData, Helper::WorldSpace::Global,
                                                StackManager::kSaleAnimationSpeed,
@@ -266,6 +272,7 @@ Routine Tree::CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker) {
     if (!w || !fruit || w->Data.count >= w->MaxStack) break;
     Log::Debug("Yes Worker is there");
     CurrentItemsOnTree = std::max(0, CurrentItemsOnTree - 1);
+    SaveCount();
     FreePlaceOf(fruit);
     StackManager::Instance().SaleStackToPlayer(&w->entity(), stackData, Helper::WorldSpace::Global,
                                                StackManager::kSaleAnimationSpeed,

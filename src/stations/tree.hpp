@@ -7,8 +7,10 @@
 // "GenerateFruit") and takes a free place of its own when it starts, so a
 // step time shorter than one chain never puts two fruit on one place. The
 // count of fruit on the tree is stored on pause, quit and destruction and
-// hung back on the crown at start.
+// hung back on the crown at start. It is also stored whenever it changes, so
+// a map change (whose entities go after the next map is named) loses nothing.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +83,7 @@ class Tree : public Component {
   RoutineHandle workerRoutine_;
   Handle<WorkerBase> servedWorker_;
   bool hasStarted_ = false;  // the count is only stored once the tree has run
+  std::string mapName_;      // the map the count belongs to
 };
 
 }  // namespace freshstand
