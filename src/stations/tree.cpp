@@ -34,6 +34,11 @@ void Tree::Start() {
   const std::size_t places = stackData.empty() ? 0 : stackData[0].CustomPlace.size();
   fruitOnPlace_.assign(places, Handle<Entity>());
   placeTaken_.assign(places, false);
+  if (static_cast<int>(places) < MaxItemsOnTree) {
+    Log::Warning("Tree " + entity().Path() + ": MaxItemsOnTree is " + std::to_string(MaxItemsOnTree) +
+                 " but stackData[0].CustomPlace has " + std::to_string(places) + " places; it grows " +
+                 std::to_string(places) + " fruit");
+  }
   if (DataHandler* items = DataHandler::Instance.get())
     fruitTemplate_ = items->GetObjectAgainstType(_FruitType);
   if (!fruitTemplate_) {
