@@ -9,6 +9,8 @@
 #include "core/global_data.hpp"
 #include "station_rig.hpp"
 #include "stations/collect_fruit_crate.hpp"
+#include "stations/fruit_washing_machine.hpp"
+#include "stations/tree.hpp"
 
 namespace freshstand {
 namespace {
@@ -119,6 +121,13 @@ TEST_P(CrateDropWorkerTest, TheWorkerIsUnloadedFreedAndSentOn) {
   Waiting(c.cratesWaiting);
   test::RecordingWorker& worker = rig.MakeWorker(WorkerState::OnField, 4);
   worker.WorkerID = c.workerID;
+  // The field task's claims, released when the crates are down.
+  Tree& tree = world.CreateEntity("ClaimedTree").AddComponent<Tree>();
+  FruitWashingMachine& washer = world.CreateEntity("ClaimedWasher").AddComponent<FruitWashingMachine>();
+  tree.isNotWorker = false;
+  washer.isNotWorker = false;
+  worker.targetTree = &tree;
+  worker.targetFruitWashingMachine = &washer;
   Load(worker, c.load);
   const int carried = static_cast<int>(worker.Data.items.size());
   world.Frame(kFrame);
@@ -127,6 +136,7 @@ TEST_P(CrateDropWorkerTest, TheWorkerIsUnloadedFreedAndSentOn) {
   EXPECT_EQ(worker.state, Helper::AIState::Idle);
   ASSERT_TRUE(RunUntil([&] { return !drop.isWorkerRoutineRunning; }));
   EXPECT_EQ(worker.State, WorkerState::Free);
+  EXPECT_TRUE(tree.isNotWorker && washer.isNotWorker) << "the tree and washing machine are free again";
   EXPECT_EQ(rig.machine.currentlyTotalProduct, c.portions);
   EXPECT_EQ(static_cast<int>(worker.Data.items.size()), carried - c.portions / Machine::kPortionsPerCrate);
   if (c.before > 0) {

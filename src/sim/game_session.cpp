@@ -93,8 +93,8 @@ GameSession::~GameSession() {
   if (!quit_ && store_) store_->Flush();
   MapScenes::Bind(nullptr);
   // The world goes before the scene manager and the store its components may use.
-  scenes_.reset();
   world_.reset();
+  scenes_.reset();
   GlobalData::Bind(nullptr, {});
 }
 

@@ -15,6 +15,7 @@
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
 #include "stations/register_station_types.hpp"
+#include "stations/register_fruit_types.hpp"
 #include "ui/register_ui_types.hpp"
 
 namespace freshstand {
@@ -49,6 +50,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterStationTypes(registry);
   RegisterSoundTypes(registry);
   RegisterServicesTypes(registry);
+  RegisterFruitStationTypes(registry);
   RegisterSandboxTypes(registry);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/tween/tween_engine.hpp"
 #include "platform/world/world.hpp"
 #include "player/stack_controller.hpp"
+#include "stations/fruit_washing_machine.hpp"
 #include "stations/machine.hpp"
+#include "stations/tree.hpp"
 #include "ui/station_feedback.hpp"
 
 namespace freshstand {
@@ -123,8 +125,9 @@ Routine CollectFruitCrate::CollectFruitCrateFromWorker(Handle<WorkerBase> worker
   workerRoutine_ = {};
   if (WorkerBase* w = worker.get()) {
     w->CheckWorkererCarryItems();
-    // Releasing the worker's claims on its washing machine and tree joins here
-    // once those stations exist.
+    // The field task is done: the washing machine and the tree it claimed are free again.
+    if (FruitWashingMachine* m = w->targetFruitWashingMachine.get()) m->isNotWorker = true;
+    if (Tree* t = w->targetTree.get()) t->isNotWorker = true;
     w->State = Helper::WorkerState::Free;
     SendWorkerOn(*w);
   }

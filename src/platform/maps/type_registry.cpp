@@ -21,6 +21,16 @@ ComponentType& TypeRegistry::AddComponentType(std::string name, std::type_index 
   return *components_.back();
 }
 
+ComponentType& TypeRegistry::RegisteredComponentType(std::type_index type) {
+  const auto name = componentNames_.find(type);
+  if (name != componentNames_.end()) {
+    for (const auto& c : components_) {
+      if (c->name == name->second) return *c;
+    }
+  }
+  throw std::logic_error("more fields for a component type that is not registered");
+}
+
 RecordType& TypeRegistry::AddRecordType(std::string name, std::type_index type) {
   if (records_.count(type) || adapters_.count(type)) {
     throw std::logic_error("record type " + name + " is registered twice");

@@ -95,6 +95,10 @@ class TypeRegistry {
   // A component class that maps may add to entities; default constructible.
   template <class C>
   FieldsBuilder<C> Component(std::string name);
+  // More fields of a component registered before, for fields whose types
+  // belong to a later subsystem (a registry holding that subsystem's stations).
+  template <class C>
+  FieldsBuilder<C> MoreFields();
   // A plain struct used as a field value (a JSON object in maps).
   template <class R>
   FieldsBuilder<R> Record(std::string name);
@@ -124,6 +128,7 @@ class TypeRegistry {
 
  private:
   ComponentType& AddComponentType(std::string name, std::type_index type);
+  ComponentType& RegisteredComponentType(std::type_index type);
   RecordType& AddRecordType(std::string name, std::type_index type);
   void AddEnumType(EnumType type, std::type_index index);
   void AddName(std::string name, std::type_index type);
@@ -147,6 +152,11 @@ FieldsBuilder<C> TypeRegistry::Component(std::string name) {
   type.self = [](::freshstand::Component& c) -> void* { return static_cast<C*>(&c); };
   type.prototype = std::make_unique<C>();
   return FieldsBuilder<C>(type);
+}
+
+template <class C>
+FieldsBuilder<C> TypeRegistry::MoreFields() {
+  return FieldsBuilder<C>(RegisteredComponentType(typeid(C)));
 }
 
 template <class R>
