@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/input/input.hpp"
+#include "platform/log/printable.hpp"
 
 namespace freshstand {
 namespace {
@@ -22,9 +23,15 @@ bool ReadVec2(const Json& j, glm::vec2& out) {
 
 bool InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
   const std::string file(fileName);
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not a JSON document";
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 7: syntax error ..."
+    const std::string_view what = e.what();
+    const std::size_t at = what.find("] ");
+    error = file + ": not a JSON document: " +
+            PrintableParserMessage(at == std::string_view::npos ? what : what.substr(at + 2));
     return false;
   }
   if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
@@ -69,7 +76,7 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, std::s
         }
         ev.tap = v;
       } else {
-        error = where + "unknown key \"" + key + "\"";
+        error = where + "unknown key \"" + Printable(key) + "\"";
         return false;
       }
     }
