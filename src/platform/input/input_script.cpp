@@ -19,6 +19,20 @@ bool ReadVec2(const Json& j, glm::vec2& out) {
   return true;
 }
 
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error
+// while parsing value - unexpected end of input" becomes " at line 1, column 2:
+// unexpected end of input", with what was read escaped.
+std::string SyntaxProblem(std::string_view what) {
+  std::string place;
+  if (const auto at = what.find(" at line "); at != std::string_view::npos) {
+    const auto end = what.find(": ", at);
+    place = std::string(what.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+  }
+  const auto dash = what.find(" - ");
+  if (dash == std::string_view::npos) return place;
+  return place + ": " + PrintableParserMessage(what.substr(dash + 3));
+}
+
 }  // namespace
 
 bool InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
@@ -27,11 +41,7 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, std::s
   try {
     doc = Json::parse(text);
   } catch (const Json::exception& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 7: syntax error ..."
-    const std::string_view what = e.what();
-    const std::size_t at = what.find("] ");
-    error = file + ": not a JSON document: " +
-            PrintableParserMessage(at == std::string_view::npos ? what : what.substr(at + 2));
+    error = file + ": not a JSON document" + SyntaxProblem(e.what());
     return false;
   }
   if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
