@@ -32,8 +32,9 @@ struct RunResult {
 RunResult RunProgram(const std::string& binary, const std::string& args,
                      const std::string& environment = "") {
   const fs::path errFile = fs::temp_directory_path() / ("freshstand_err_" + std::to_string(::getpid()));
-  const std::string command = "LSAN_OPTIONS=suppressions=" FRESHSTAND_LSAN_SUPPRESSIONS " " + environment +
-                              " " + binary + " " + args + " 2>" + errFile.string() + " >/dev/null";
+  const std::string command =
+      "LSAN_OPTIONS=suppressions=" FRESHSTAND_LSAN_SUPPRESSIONS ":print_suppressions=0 " + environment + " " +
+      binary + " " + args + " 2>" + errFile.string() + " >/dev/null";
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
