@@ -37,7 +37,11 @@ TEST(InputScript, BadScriptsGiveOneLineNamingTheEvent) {
     const char* error;
   };
   const Case cases[] = {
-      {"{", "run.json: not a JSON document"},
+      {"{",
+       "run.json: not a JSON document at line 1, column 2: unexpected end of input; expected string literal"},
+      {"{\"events\": [\x1b]}",
+       "run.json: not a JSON document at line 1, column 13: invalid literal; last read: '\"events\": "
+       "[\\x1b'"},
       {"[]", "run.json: expected an object with an \"events\" list"},
       {R"({"events": [{"t": 1}, {"t": -1}]})",
        "run.json: event 2: \"t\" must be a number of seconds, 0 or more"},

@@ -1,8 +1,11 @@
-// The program as a user runs it: headless runs, the state dump, and bad input
-// giving one line and status 2 without touching stored progress.
+// The program as a user runs it: headless runs, the state dump, the showroom
+// through the same command line as every map, a moved program finding its
+// maps, and bad input giving one line and status 2 without touching stored
+// progress.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "temp_folder.hpp"
+#include "private_display.hpp"
 
 namespace freshstand {
 namespace {
@@ -23,12 +27,16 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the game binary with `args`, capturing stderr.
-RunResult RunGame(const std::string& args) {
+// Runs `binary` with `args` (shell words) and `environment` ("NAME=value ..."),
+// capturing stderr. Leaks inside system libraries are suppressed, so a leak
+// report means one of the game's own.
+RunResult RunProgram(const std::string& binary, const std::string& args,
+                     const std::string& environment = "") {
   const testing::TempFolder scratch("stderr");
   const fs::path errFile = scratch / "stderr.txt";
   const std::string command =
-      std::string(FRESHSTAND_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+      "LSAN_OPTIONS=suppressions=" FRESHSTAND_LSAN_SUPPRESSIONS ":print_suppressions=0 " + environment + " " +
+      binary + " " + args + " 2>" + errFile.string() + " >/dev/null";
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -37,6 +45,10 @@ RunResult RunGame(const std::string& args) {
   s << in.rdbuf();
   r.err = s.str();
   return r;
+}
+
+RunResult RunGame(const std::string& args, const std::string& environment = "") {
+  return RunProgram(FRESHSTAND_BINARY, args, environment);
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -51,7 +63,8 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override { fs::create_directories(dir / "data"); }
   std::string Sandbox() const { return std::string(FRESHSTAND_MAPS_DIR) + "/sandbox.json"; }
   std::string Data() const { return "--data-dir " + (dir / "data").string(); }
-  testing::TempFolder dir{"program"};
+  // A short name keeps messages that name files here well under the line limit.
+  testing::TempFolder dir{"p"};
 };
 
 TEST_F(ProgramTest, HeadlessRunWritesTheStoreAndAWorldSummary) {
@@ -75,6 +88,44 @@ TEST_F(ProgramTest, HeadlessRunWritesTheStoreAndAWorldSummary) {
   EXPECT_EQ(second["world"]["roots"], state["world"]["roots"]);
 }
 
+TEST_F(ProgramTest, TheShowroomRunsThroughTheCommandLineOfEveryMap) {
+  const fs::path dump = dir / "state.json";
+  RunResult r = RunGame("--headless --map showroom --seconds 1 " + Data() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(dump));
+  EXPECT_EQ(state["world"]["frames"], 60);
+  EXPECT_GT(state["world"]["entities"].get<int>(), 100);
+
+  test_display::PrivateDisplay display;
+  std::string why;
+  if (!display.Start(why)) GTEST_SKIP() << why;
+  const fs::path shot = dir / "showroom.png";
+  r = RunGame("--map showroom --screenshot " + shot.string() + " --frames 3 --size 12 --focus 0,2 " + Data());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+TEST_F(ProgramTest, AMovedProgramFindsItsMapsInItsInstallFolder) {
+  // An installed layout beside the build (a hard link keeps the program's own
+  // path), whose scene list differs from the source tree's: build index 1 is
+  // the sandbox there.
+  const fs::path root = fs::path(FRESHSTAND_BINARY).parent_path() / ("moved_" + std::to_string(::getpid()));
+  const fs::path maps = root / "share" / "freshstand" / "maps";
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(maps);
+  fs::create_hard_link(FRESHSTAND_BINARY, root / "bin" / "freshstand");
+  fs::copy(Sandbox(), maps / "sandbox.json");
+  std::ofstream(maps / "maps.json") << R"({ "scenes": ["sandbox.json", "sandbox.json"] })";
+  const fs::path dump = dir / "state.json";
+  const RunResult r =
+      RunProgram((root / "bin" / "freshstand").string(),
+                 "--headless --map 1 --seconds 0 --dump-state " + dump.string() + " " + Data());
+  fs::remove_all(root);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dump))["world"]["scene"], "Sandbox");
+}
+
 TEST_F(ProgramTest, BadInputGivesOneLineAndStatusTwoAndKeepsProgress) {
   // Some progress to protect.
   ASSERT_EQ(RunGame("--headless --map " + Sandbox() + " --seconds 10 " + Data()).status, 0);
@@ -82,32 +133,65 @@ TEST_F(ProgramTest, BadInputGivesOneLineAndStatusTwoAndKeepsProgress) {
   ASSERT_FALSE(before.empty());
 
   std::ofstream(dir / "broken.json") << "{ \"format\": \"freshstand-map\", ";
+  std::ofstream(dir / "escape.json") << "{\"a\": \x1b[2J \xc0}";
   std::ofstream(dir / "script.json") << "{\"events\": [{\"t\": \"soon\"}]}";
+  std::ofstream(dir / "escape_script.json") << "{\"events\": [{\"t\": 1, \"\\u001b[31m\": 1}]}";
   std::ofstream(dir / "file") << "not a folder";
   struct Case {
     const char* what;
     std::string args;
     std::string mustSay;
+    std::string environment = "";
   };
+  const std::string map = " --map " + Sandbox() + " ";
   const std::string broken = (dir / "broken.json").string();
+  const std::string escape = (dir / "escape.json").string();
   const Case cases[] = {
-      {"unknown flag", "--headless --frobnicate " + Data(), "--frobnicate"},
-      {"bad number", "--headless --seconds soon " + Data(), "--seconds"},
-      {"broken map", "--headless --reset-progress --map " + broken + " " + Data(), broken + ":"},
-      {"missing map", "--headless --reset-progress --map " + (dir / "none.json").string() + " " + Data(),
-       "none.json"},
-      {"no such build index", "--headless --reset-progress --map 99 " + Data(), "--map 99"},
-      {"data folder is a file", "--headless --map " + Sandbox() + " --data-dir " + (dir / "file").string(),
-       "file"},
-      {"broken input script",
-       "--headless --map " + Sandbox() + " --input " + (dir / "script.json").string() + " " + Data(),
+      {"unknown flag", "--headless --frobnicate", "--frobnicate"},
+      {"not a number", "--headless --seconds soon", "--seconds: expected a number from 0 to 86400, got soon"},
+      {"speed not a number", "--headless --speed nan",
+       "--speed: expected a number from 0.01 to 100, got nan"},
+      {"seconds not a number", "--headless --seconds nan", "--seconds"},
+      {"seconds no run can last", "--headless --seconds 1e308", "--seconds"},
+      {"negative seconds", "--headless --seconds -1", "--seconds"},
+      {"no frames", "--frames 0", "--frames: expected a whole number from 1 to 100000, got 0"},
+      {"negative seed", "--headless --seed -1", "--seed"},
+      {"seed past 64 bits", "--headless --seed 18446744073709551616", "--seed"},
+      {"seed of many digits", "--headless --seed " + std::string(400, '9'), "--seed"},
+      {"window size", "--width 10", "--width"},
+      {"screenshot without a window", "--headless --screenshot " + (dir / "x.png").string(), "--screenshot"},
+      {"empty map", "--headless --map ''", "--map"},
+      {"empty data folder", "--headless --map " + Sandbox() + " --data-dir ''", "--data-dir"},
+      {"showroom with an unknown flag", "--headless --map showroom --bogus", "--bogus"},
+      {"showroom camera on a map", "--headless" + map + "--focus 1,2", "--focus"},
+      {"maps folder without maps", "--headless --maps-dir " + dir.path().string(), "--maps-dir"},
+      {"maps variable without maps", "--headless", "$FRESHSTAND_MAPS_DIR",
+       "FRESHSTAND_MAPS_DIR=" + dir.path().string()},
+      {"state dump cannot be written",
+       "--headless" + map + "--seconds 0 --data-dir " + (dir / "other").string() + " --dump-state " +
+           (dir / "none" / "state.json").string(),
+       "none/state.json"},
+      {"broken map", "--headless --reset-progress --map " + broken, broken + ":"},
+      {"map with a terminal escape", "--headless --map " + escape, "last read: '\"a\": \\x1b'"},
+      {"missing map", "--headless --reset-progress --map " + (dir / "none.json").string(), "none.json"},
+      {"no such build index", "--headless --reset-progress --map 99", "--map 99"},
+      {"data folder is a file", "--headless" + map + "--data-dir " + (dir / "file").string(), "file"},
+      {"broken input script", "--headless" + map + "--input " + (dir / "script.json").string(),
        "script.json: event 1"},
+      {"input script with a terminal escape",
+       "--headless" + map + "--input " + (dir / "escape_script.json").string(), "unknown key \"\\x1b[31m\""},
   };
   for (const Case& c : cases) {
-    const RunResult r = RunGame(c.args);
+    const bool ownData = c.args.find("--data-dir") != std::string::npos;
+    const RunResult r = RunGame(c.args + (ownData ? "" : " " + Data()), c.environment);
     EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    EXPECT_LT(r.err.size(), 160u) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find(c.mustSay), std::string::npos) << c.what << ": " << r.err;
+    // Printable: no control characters before the newline, nothing outside ASCII (the paths here are ASCII).
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end() - (r.err.empty() ? 0 : 1),
+                            [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+        << c.what << ": " << r.err;
     EXPECT_EQ(ReadFile(dir / "data" / "prefs.json"), before) << c.what;
   }
 }

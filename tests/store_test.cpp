@@ -358,13 +358,42 @@ TEST_F(PrefStoreTest, WhenBothFilesAreDamagedBothAreKept) {
     EXPECT_NE(lines[0].find("prefs.json.bak.damaged"), std::string::npos) << lines[0];
     store.SetInt("Coins", 1);
     ASSERT_TRUE(store.Flush());
+  }
+  // The next run's first save turns the good prefs.json into the backup.
+  {
+    PrefStore store(folder);
     store.SetInt("Coins", 2);
-    ASSERT_TRUE(store.Flush());  // the first good file becomes the backup
+    ASSERT_TRUE(store.Flush());
   }
   EXPECT_EQ(Read("prefs.json.damaged"), "garbage");
   EXPECT_EQ(Read("prefs.json.bak.damaged"), "{\"format\": ");
   EXPECT_EQ(PrefStore(folder).GetInt("Coins"), 2);
-  EXPECT_EQ(lines.size(), 1u);
+  // That run had not seen the damage: it says where the file went.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("kept as prefs.json.bak.damaged"), std::string::npos) << lines[1];
+}
+
+TEST_F(PrefStoreTest, ADamagedBackupBehindAGoodFileIsKept) {
+  {
+    PrefStore store(folder);
+    store.SetInt("Coins", 1);
+    ASSERT_TRUE(store.Flush());
+  }
+  Write("prefs.json.bak", "{\"format\": \"freshstand-prefs\", \"vers");  // damaged while the game was off
+  {
+    PrefStore store(folder);
+    EXPECT_EQ(store.GetInt("Coins"), 1);
+    EXPECT_EQ(store.loadProblem(), "");
+    store.SetInt("Coins", 2);
+    ASSERT_TRUE(store.Flush());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("prefs.json.bak.damaged"), std::string::npos) << lines[0];
+    store.SetInt("Coins", 3);
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_EQ(Read("prefs.json.bak.damaged"), "{\"format\": \"freshstand-prefs\", \"vers");
+  EXPECT_EQ(PrefStore(folder).GetInt("Coins"), 3);
+  EXPECT_FALSE(Exists("prefs.json.damaged"));
 }
 
 // --- Failing flushes --------------------------------------------------------

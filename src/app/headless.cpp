@@ -1,6 +1,5 @@
 #include "app/headless.hpp"
 
-#include <cstdio>
 #include <fstream>
 
 #include "sim/game_session.hpp"
@@ -22,10 +21,7 @@ int RunHeadless(GameSession& session, const Options& options) {
   session.Quit();
   if (!options.dumpState.empty()) {
     std::string error;
-    if (!WriteStateDump(session, options.dumpState, error)) {
-      std::fprintf(stderr, "freshstand: %s\n", error.c_str());
-      return 1;
-    }
+    if (!WriteStateDump(session, options.dumpState, error)) return ReportError(error);
   }
   return 0;
 }

@@ -1,29 +1,46 @@
 #pragma once
-// The command line of `freshstand`.
+// The command line of `freshstand`, and the one way the program reports an error.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace freshstand {
 
 struct Options {
   bool headless = false;
-  std::string map;                // a map file, or a build index ("1"); empty: the start scene
-  std::optional<double> seconds;  // headless: game seconds to simulate
+  std::string map;                // a map file, a build index ("1") or "showroom"; empty: the start scene
+  std::optional<double> seconds;  // game seconds to run, then quit
   double speed = 1.0;             // game seconds per real second in the window
   std::uint64_t seed = 1;
   std::string inputFile;
   std::string dataDir;  // empty: the default data folder
+  std::string mapsDir;  // empty: found next to the program
   bool resetProgress = false;
   std::string screenshot;
   int frames = 60;
+  int width = 1280, height = 720;  // the window, in screen points
   std::string dumpState;
   bool verbose = false;
+  // The showroom's free camera: its zoom and a floor point (x, z) to centre on.
+  std::optional<float> viewSize;
+  std::optional<glm::vec2> focus;
+
+  bool showroom() const { return map == kShowroom; }
+  static constexpr std::string_view kShowroom = "showroom";
 };
 
+// Every error (a bad flag, map, input script or data folder, a file that
+// cannot be written, a window that cannot open) exits with this status after
+// one line on stderr.
+inline constexpr int kErrorStatus = 2;
+// Prints "freshstand: <line>" on stderr, escaped to be printable; returns kErrorStatus.
+int ReportError(std::string_view line);
+
 // Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`;
-// on a wrong flag prints one line and returns exit code 2. Otherwise exitCode
+// on a wrong flag prints one line and returns kErrorStatus. Otherwise exitCode
 // stays empty and the options are filled.
 Options ParseOptions(int argc, char** argv, std::optional<int>& exitCode);
 

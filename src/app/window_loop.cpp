@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "app/headless.hpp"
 #include "platform/hud/hud.hpp"
@@ -13,6 +14,7 @@
 #include "render/game_window.hpp"
 #include "render/hud/hud_renderer.hpp"
 #include "render/hud/joystick_input.hpp"
+#include "render/showroom.hpp"
 #include "sim/game_session.hpp"
 
 namespace freshstand {
@@ -22,22 +24,27 @@ namespace {
 // machine's speed, so the picture is the same on every machine.
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
 
-int Fail(const std::string& line) {
-  std::fprintf(stderr, "freshstand: %s\n", line.c_str());
-  return 1;
-}
-
 }  // namespace
 
 int RunWindow(GameSession& session, const Options& options) {
   const bool screenshot = !options.screenshot.empty();
   render::WindowOptions windowOptions;
-  windowOptions.hidden = false;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  // A screenshot run draws off screen, as fast as it can.
+  windowOptions.hidden = screenshot;
+  windowOptions.vsync = !screenshot;
+  if (options.showroom()) windowOptions.title = "Freshstand showroom";
   std::string error;
   std::unique_ptr<render::GameWindow> window = render::GameWindow::Open(windowOptions, error);
-  if (!window) return Fail(error);
+  if (!window) return ReportError(error);
 
   World& world = session.world();
+  std::optional<render::ShowroomViewer> viewer;
+  if (options.showroom()) {
+    viewer.emplace(world, options.viewSize, options.focus);
+    window->AddEventListener([&](const SDL_Event& e) { viewer->HandleEvent(e); });
+  }
   render::JoystickInput joystick(window->sdlWindow());
   window->AddEventListener([&](const SDL_Event& e) { joystick.HandleEvent(e, Hud::Of(world)); });
   // F11 switches full screen on a desktop, whatever the game asked for.
@@ -74,19 +81,28 @@ int RunWindow(GameSession& session, const Options& options) {
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
     if (screenshot) real = kScreenshotFrameSeconds;
+    if (viewer) {
+      if (viewer->quitRequested()) break;
+      viewer->Steer(static_cast<float>(real));
+    }
     Hud::Of(world).SetScreenSize(window->drawableSize());
     session.Frame(real * options.speed);
     audio.Update(world);
     window->Render(world);
     ++frames;
     if (screenshot && frames >= options.frames) {
-      if (!window->SaveScreenshot(options.screenshot, error)) return Fail(error);
+      if (!window->SaveScreenshot(options.screenshot, error)) return ReportError(error);
+      const render::RenderStats& s = window->stats();
+      std::printf("%s: %dx%d, %d models, %d instances, %d batches, %d draw calls, %lld triangles\n",
+                  options.screenshot.c_str(), window->drawableSize().x, window->drawableSize().y, s.models,
+                  s.instances, s.batches, s.drawCalls, static_cast<long long>(s.triangles));
       break;
     }
     if (options.seconds && world.time().time >= *options.seconds) break;
   }
   session.Quit();
-  if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error)) return Fail(error);
+  if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error))
+    return ReportError(error);
   return 0;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 // The showroom: maps/showroom.json puts every model, pose, theme variant,
 // sprite and particle effect on one floor under a camera, to judge the look
-// of the renderer. RunShowroom opens a window on it.
+// of the renderer. `freshstand --map showroom` runs it like any map (window,
+// --headless, --screenshot, --seconds); in the window, ShowroomViewer gives it
+// a free camera:
 //
-//   freshstand --map showroom [--screenshot FILE --frames N] [--width W --height H]
-//                             [--size S] [--focus X,Z] [--showroom-file FILE]
-//
-// In the window: arrow keys or WASD pan, the mouse wheel or +/- zoom, Q/E turn,
-// F11 switches full screen, Escape quits.
+//   arrow keys or WASD pan, the mouse wheel or +/- zoom, Q/E turn, Escape quits
+//   (--size S sets the zoom, --focus X,Z centres the view on a floor point).
+
+#include <SDL.h>
 
 #include <filesystem>
+#include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 namespace freshstand {
@@ -21,13 +24,23 @@ namespace freshstand::render {
 
 // The types the showroom's map uses: the visual components and Animator.
 const TypeRegistry& ShowroomTypes();
-// Where maps/showroom.json is, looked for under `mapsDir` when given, else
-// next to the working directory and the program. Empty when not found.
-std::filesystem::path FindShowroomFile(const std::filesystem::path& mapsDir = {});
-// Loads the showroom into the world's active scene; false with one line naming the problem.
-bool BuildShowroom(World& world, std::string& error, const std::filesystem::path& file = {});
+// Loads the showroom file into the world's active scene; false with one line naming the problem.
+bool BuildShowroom(World& world, std::string& error, const std::filesystem::path& file);
 
-// The showroom program; returns the exit status (0, or 2 after a one-line error).
-int RunShowroom(int argc, char** argv, const std::filesystem::path& mapsDir = {});
+// The free camera over the showroom's main camera.
+class ShowroomViewer {
+ public:
+  // Applies the starting zoom and the floor point to centre on, when given.
+  ShowroomViewer(World& world, std::optional<float> size, std::optional<glm::vec2> focus);
+  // Zoom and quit keys, the mouse wheel.
+  void HandleEvent(const SDL_Event& e);
+  // Pans and turns by the keys held, over `realSeconds`.
+  void Steer(float realSeconds);
+  bool quitRequested() const { return quit_; }
+
+ private:
+  World& world_;
+  bool quit_ = false;
+};
 
 }  // namespace freshstand::render

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/input/input.hpp"
+#include "platform/log/printable.hpp"
 
 namespace freshstand {
 namespace {
@@ -18,13 +19,29 @@ bool ReadVec2(const Json& j, glm::vec2& out) {
   return true;
 }
 
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error
+// while parsing value - unexpected end of input" becomes " at line 1, column 2:
+// unexpected end of input", with what was read escaped.
+std::string SyntaxProblem(std::string_view what) {
+  std::string place;
+  if (const auto at = what.find(" at line "); at != std::string_view::npos) {
+    const auto end = what.find(": ", at);
+    place = std::string(what.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+  }
+  const auto dash = what.find(" - ");
+  if (dash == std::string_view::npos) return place;
+  return place + ": " + PrintableParserMessage(what.substr(dash + 3));
+}
+
 }  // namespace
 
 bool InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
   const std::string file(fileName);
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not a JSON document";
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::exception& e) {
+    error = file + ": not a JSON document" + SyntaxProblem(e.what());
     return false;
   }
   if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
@@ -69,7 +86,7 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, std::s
         }
         ev.tap = v;
       } else {
-        error = where + "unknown key \"" + key + "\"";
+        error = where + "unknown key \"" + Printable(key) + "\"";
         return false;
       }
     }

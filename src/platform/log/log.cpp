@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/log/printable.hpp"
+
 namespace freshstand {
 namespace {
 
@@ -41,8 +43,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     gSink(level, message);
     return;
   }
-  std::fprintf(stderr, "freshstand: %s: %.*s\n", LevelName(level), static_cast<int>(message.size()),
-               message.data());
+  // Messages repeat file names and file contents; nothing raw reaches the terminal.
+  const std::string line = Printable(message);
+  std::fprintf(stderr, "freshstand: %s: %s\n", LevelName(level), line.c_str());
 }
 
 }  // namespace freshstand

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/log/printable.hpp"
 #include "platform/maps/map_parser.hpp"
 #include "platform/world/world.hpp"
 
@@ -29,15 +30,14 @@ std::string LineColumn(std::string_view text, std::size_t byte) {
 }
 
 // "... syntax error while parsing object key - unexpected '}'; expected string literal"
-// becomes "unexpected '}'; expected string literal".
+// becomes "unexpected '}'; expected string literal", with what was read escaped.
 std::string SyntaxReason(std::string_view what) {
   if (const auto dash = what.find(" - "); dash != std::string_view::npos) {
-    return std::string(what.substr(dash + 3));
+    what = what.substr(dash + 3);
+  } else if (const auto colon = what.find(": "); colon != std::string_view::npos) {
+    what = what.substr(colon + 2);
   }
-  if (const auto colon = what.find(": "); colon != std::string_view::npos) {
-    return std::string(what.substr(colon + 2));
-  }
-  return std::string(what);
+  return PrintableParserMessage(what);
 }
 
 LoadResult Build(LoadResult parsed, World& world) {

@@ -107,7 +107,8 @@ void PrefStore::Load() {
   }
   Examined backup = Examine(Sibling(kBackupSuffix));
   if (main.state == State::Missing && backup.state == State::Missing) return;  // first run
-  backupDamaged_ = backup.state == State::Damaged;
+  backupChecked_ = backup.state != State::Damaged;
+  const bool backupDamaged = backup.state == State::Damaged;
   if (backup.state == State::Good) {
     values_ = std::move(backup.values);
     // Rewrite prefs.json at the next flush, unless it merely could not be read.
@@ -125,11 +126,11 @@ void PrefStore::Load() {
   loadProblem_ += "; no good copy (";
   loadProblem_ += backup.state == State::Missing ? "prefs.json.bak is missing" : backup.problem;
   loadProblem_ += "), starting empty";
-  if (main.state == State::Damaged && backupDamaged_) {
+  if (main.state == State::Damaged && backupDamaged) {
     loadProblem_ += "; the damaged files will be kept as prefs.json.damaged and prefs.json.bak.damaged";
-  } else if (main.state == State::Damaged || backupDamaged_) {
+  } else if (main.state == State::Damaged || backupDamaged) {
     loadProblem_ += "; the damaged file will be kept as ";
-    loadProblem_ += backupDamaged_ ? "prefs.json.bak.damaged" : "prefs.json.damaged";
+    loadProblem_ += backupDamaged ? "prefs.json.bak.damaged" : "prefs.json.damaged";
   }
   Log::Error(loadProblem_);
 }
@@ -245,12 +246,7 @@ bool PrefStore::ReplaceFiles(const std::string& text, std::string& error) {
     const bool good =
         (!lastWritten_.empty() && current.text == lastWritten_) || Parse(current.text, unused, problem);
     setAside = Sibling(good ? kBackupSuffix : kDamagedSuffix);
-    if (good && backupDamaged_ && store_files::Exists(setAside)) {
-      fs::path keep = setAside;
-      keep += kDamagedSuffix;
-      if (!store_files::RenameFile(setAside, keep, error)) return abandon();
-    }
-    if (good) backupDamaged_ = false;
+    if (good && !KeepDamagedBackup(error)) return abandon();
   } else if (current.status == ReadResult::Status::TooLarge) {
     setAside = Sibling(kDamagedSuffix);
   }
@@ -261,6 +257,25 @@ bool PrefStore::ReplaceFiles(const std::string& text, std::string& error) {
     if (!setAside.empty()) store_files::RenameFile(setAside, file_, ignored);
     return abandon();
   }
+  return true;
+}
+
+// A backup this store has not seen whole (the load used prefs.json and never
+// read it, or found it damaged) may be damaged: before a good prefs.json
+// replaces it, a damaged one is kept as prefs.json.bak.damaged.
+bool PrefStore::KeepDamagedBackup(std::string& error) {
+  if (backupChecked_) return true;
+  const fs::path backup = Sibling(kBackupSuffix);
+  const Examined examined = Examine(backup);
+  if (examined.state == Examined::State::Damaged) {
+    fs::path keep = backup;
+    keep += kDamagedSuffix;
+    if (!store_files::RenameFile(backup, keep, error)) return false;
+    // The load reported a damaged backup already; one it never read gets its line here.
+    if (loadProblem_.empty()) Log::Warning(examined.problem + "; kept as " + keep.filename().string());
+  }
+  // From here on prefs.json.bak is a file this store moved there itself.
+  backupChecked_ = true;
   return true;
 }
 

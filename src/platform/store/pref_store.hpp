@@ -82,6 +82,7 @@ class PrefStore {
   // Writes `text` as the new file; on failure says why in `error`.
   bool ReplaceFiles(const std::string& text, std::string& error);
   bool FailFlush(std::string error);
+  bool KeepDamagedBackup(std::string& error);
   std::filesystem::path Sibling(std::string_view suffix) const;
 
   std::filesystem::path folder_;
@@ -94,9 +95,9 @@ class PrefStore {
   // The bytes of prefs.json as this store last read or wrote them, so a flush
   // can tell the current file is good without parsing it again.
   std::string lastWritten_;
-  // Load refused prefs.json.bak: keep it as prefs.json.bak.damaged before a
-  // flush replaces it.
-  bool backupDamaged_ = false;
+  // prefs.json.bak is known to be good or missing; until then a flush checks
+  // it and keeps a damaged one as prefs.json.bak.damaged before replacing it.
+  bool backupChecked_ = false;
 };
 
 // `$XDG_DATA_HOME/freshstand`, else `$HOME/.local/share/freshstand`.
