@@ -119,8 +119,8 @@ void PhysicsWorld::Step(double seconds) {
 
 void PhysicsWorld::AddProxy(Collider& collider, bool body) {
   Entity& entity = collider.entity();
-  Proxy p{&entity, collider.WorldShape(), {},   collider.id_,
-          0,       collider.isTrigger,    body, entity.pendingDestroy()};
+  Proxy p{&entity, collider.CurrentWorldShape(), {},   collider.id_,
+          0,       collider.isTrigger,           body, entity.pendingDestroy()};
   p.bounds = p.shape.Bounds();
   const auto index = std::uint32_t(proxies_.size());
   proxies_.push_back(p);
@@ -148,7 +148,7 @@ void PhysicsWorld::MoveBodies(double seconds) {
     bodyShapes_.clear();
     for (const Collider* c : body->colliders_) {
       if (!c->participating() || c->isTrigger) continue;
-      FloorShape s = c->WorldShape();
+      FloorShape s = c->CurrentWorldShape();
       s.center += step;
       bodyShapes_.push_back(s);
     }
