@@ -1,7 +1,8 @@
 // One whole frame of a synthetic world: a physics step with bodies and trigger
 // volumes, updates, routines, tweens and late updates. Scale 1 is 1,000
 // entities in a four-level tree, 100 moving bodies, 200 trigger volumes, 300
-// running routines and 300 live tweens; scale 4 is four of those side by side.
+// running routines and 300 live tweens; scale 4 and 8 are four and eight of
+// those side by side, so the cost per block shows whether a frame grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -120,6 +121,7 @@ void BM_WorldFrame(benchmark::State& state) {
 BENCHMARK(BM_WorldFrame)
     ->Arg(1)
     ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

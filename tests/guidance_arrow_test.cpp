@@ -55,6 +55,27 @@ TEST_F(ArrowTest, StandsOverItsTargetLiftedAndHidesTheIndicatorWhileTheTargetSho
   EXPECT_FALSE(rig.indicator.activeSelf());
 }
 
+// The arrow keeps a handle to the HUD it found and reads its screen size
+// every frame: a resized screen shows at once.
+TEST_F(ArrowTest, FollowsAResizedScreen) {
+  PointAtTarget();
+  const auto expectOverTarget = [&](const char* what) {
+    const glm::vec2 expected =
+        ScreenOf(target.transform().position()) - glm::vec2(0.f, rig.arrowController.OffSetAtY * Scale());
+    const glm::vec2 drawn = rig.arrowImage->screenRect().center();
+    EXPECT_NEAR(drawn.x, expected.x, 0.5f) << what;
+    EXPECT_NEAR(drawn.y, expected.y, 0.5f) << what;
+  };
+  Hud::Of(world).SetScreenSize({800, 1200});
+  world.Frame(kFrame);
+  Hud::Of(world).Layout();
+  expectOverTarget("portrait");
+  Hud::Of(world).SetScreenSize({1920, 1080});
+  world.Frame(kFrame);
+  Hud::Of(world).Layout();
+  expectOverTarget("wide");
+}
+
 TEST_F(ArrowTest, AnOffScreenTargetGetsTheIndicatorAtTheEdgePointingAtIt) {
   struct Case {
     const char* what;

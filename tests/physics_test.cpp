@@ -152,6 +152,70 @@ TEST_F(PhysicsTest, MovingBodyCrossesAVolumeOnItsOwnVelocity) {
   EXPECT_NEAR(cart.transform().position().x, 3.f, 1e-3f);
 }
 
+// A collider's world shape is worked out again only when something it depends
+// on changed: each way of moving a static volume onto a standing body must
+// still start the contact, and moving it away must end it.
+TEST_F(PhysicsTest, AVolumeMovedOntoAStandingBodyReportsTheContact) {
+  struct Case {
+    const char* what;
+    std::function<void(Entity& counter, Entity& holder)> moveOnto;  // the player stands at (5, 0, 0)
+  };
+  const std::vector<Case> cases = {
+      {"its own position",
+       [](Entity& c, Entity&) {
+         c.transform().SetPosition({5, 0, 0});
+       }},
+      {"its parent's position",
+       [](Entity&, Entity& h) {
+         h.transform().SetPosition({5, 0, 0});
+       }},
+      {"its parent's turn about a far pivot",
+       [this](Entity& c, Entity& h) {
+         h.transform().SetPosition({2.5f, 0, 0});
+         c.transform().SetLocalPosition({-2.5f, 0, 0});
+         Steps();
+         h.transform().SetLocalEulerAngles({0, 180, 0});
+       }},
+      {"its parent's scale",
+       [](Entity&, Entity& h) {
+         h.transform().SetLocalScale({12, 1, 12});
+       }},
+      {"a new parent",
+       [this](Entity& c, Entity&) {
+         Entity& cart = world.CreateEntity("Cart");
+         cart.transform().SetPosition({5, 0, 0});
+         c.SetParent(&cart, false);
+       }},
+      {"its size",
+       [](Entity& c, Entity&) {
+         c.GetComponent<Collider>()->size = {12, 12};
+       }},
+      {"its centre",
+       [](Entity& c, Entity&) {
+         c.GetComponent<Collider>()->center = {5, 0, 0};
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Entity& holder = world.CreateEntity("Holder");
+    Entity& counter = Counter(&holder);
+    Player({5, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Take(), Log{}) << "apart to begin with";
+    k.moveOnto(counter, holder);
+    Steps();
+    EXPECT_EQ(Take(), kEnter);
+    // Away again by moving whatever the volume now hangs from.
+    Entity* root = &counter;
+    while (root->parent()) root = root->parent();
+    root->transform().SetPosition(root->transform().position() + glm::vec3(0, 0, 30));
+    Steps();
+    EXPECT_EQ(Take(), (Log{"Counter Exit Player#Player", "Player Exit Counter#Station"}));
+    for (Entity* r : std::vector<Entity*>(world.roots())) world.Destroy(*r);
+    Take();
+  }
+}
+
 TEST(PhysicsShapes, OverlapFollowsShapeYawScaleAndOffset) {
   struct Case {
     const char* what;

@@ -1,7 +1,9 @@
 // The order in which the world calls components, written once and checked here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/world/world.hpp"
@@ -161,6 +163,79 @@ TEST_F(LifecycleTest, ComponentsCreatedDuringStartStartBeforeTheFirstUpdate) {
   EXPECT_EQ(calls[0], "s:Awake");
   EXPECT_EQ(calls[1], "s:OnEnable");
   EXPECT_EQ(calls[2], "s:Start");
+}
+
+// Runs a given action from one of its hooks.
+class Actor : public Component {
+ public:
+  std::function<void()> onStart, onFixedUpdate, onUpdate;
+  void Start() override { Run(onStart); }
+  void FixedUpdate() override { Run(onFixedUpdate); }
+  void Update() override { Run(onUpdate); }
+
+ private:
+  static void Run(std::function<void()>& action) {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+// Only components not yet started are looked at by the start passes; these
+// check that the order stays that of a walk over all of them.
+TEST_F(LifecycleTest, ComponentsBecomingDueMidFrameStartBeforeTheirFirstUpdate) {
+  struct Case {
+    const char* what;
+    std::function<void(Actor&)> arrange;
+    Calls expected;  // over the actor's first two frames
+  };
+  const std::vector<Case> cases = {
+      {"created in an update starts the next frame",
+       [&](Actor& a) { a.onUpdate = [&] { world.CreateEntity("N").AddComponent<Probe>(log, "n"); }; },
+       {"n:Awake", "n:OnEnable", "n:Start", "n:FixedUpdate", "n:Update", "n:LateUpdate"}},
+      {"created in a physics step starts before the frame's updates",
+       [&](Actor& a) { a.onFixedUpdate = [&] { world.CreateEntity("N").AddComponent<Probe>(log, "n"); }; },
+       {"n:Awake", "n:OnEnable", "n:Start", "n:Update", "n:LateUpdate", "n:FixedUpdate", "n:Update",
+        "n:LateUpdate"}},
+      {"disabled before it started, enabled again: one Start",
+       [&](Actor& a) {
+         a.onUpdate = [&] {
+           Probe& p = world.CreateEntity("N").AddComponent<Probe>(log, "n");
+           p.SetEnabled(false);
+           p.SetEnabled(true);
+         };
+       },
+       {"n:Awake", "n:OnEnable", "n:OnDisable", "n:OnEnable", "n:Start", "n:FixedUpdate", "n:Update",
+        "n:LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    Actor& actor = world.CreateEntity("Actor").AddComponent<Actor>();
+    c.arrange(actor);
+    world.Frame(0.02);  // the actor starts and acts
+    world.Frame(0.02);
+    EXPECT_EQ(Take(), c.expected) << c.what;
+    world.Destroy(actor.entity());
+    for (Probe* p : world.FindComponents<Probe>(true)) world.Destroy(p->entity());
+    Take();
+  }
+}
+
+TEST_F(LifecycleTest, AStartActivatingOlderAndNewerComponentsKeepsCreationOrder) {
+  Entity& older = world.CreateEntity("Older");
+  older.SetActive(false);
+  older.AddComponent<Probe>(log, "old");
+  Actor& actor = world.CreateEntity("Actor").AddComponent<Actor>();
+  Entity& newer = world.CreateEntity("Newer");
+  newer.SetActive(false);
+  newer.AddComponent<Probe>(log, "new");
+  actor.onStart = [&] {
+    older.SetActive(true);
+    newer.SetActive(true);
+  };
+  world.Frame(0.02);
+  // The newer one joins the running pass; the older one, already passed, starts
+  // in the pass after the physics step, still before any update.
+  EXPECT_EQ(Take(),
+            (Calls{"old:Awake", "old:OnEnable", "new:Awake", "new:OnEnable", "new:Start", "new:FixedUpdate",
+                   "old:Start", "old:Update", "new:Update", "old:LateUpdate", "new:LateUpdate"}));
 }
 
 }  // namespace

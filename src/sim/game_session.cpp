@@ -1,6 +1,7 @@
 #include "sim/game_session.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <system_error>
 
 #include "core/global_data.hpp"
@@ -76,6 +77,10 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
     return nullptr;
   }
 
+  s->realClock_ = config.realClock ? config.realClock : [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  s->lastRealTime_ = s->realClock_();
   s->store_ = std::make_unique<PrefStore>(s->dataDir_);
   s->resetProgress_ = config.resetProgress;  // done by Start, once the map is known to load
   // The game reads and writes progress through GlobalData, keyed by the active map.
@@ -133,7 +138,9 @@ bool GameSession::Start(const std::string& map, std::string& error) {
 void GameSession::Frame(double realSeconds) {
   if (script_) script_->Apply(world_->time().time, world_->input());
   world_->Frame(realSeconds);
-  store_->TickAutoFlush(realSeconds);
+  const double now = realClock_();
+  store_->TickAutoFlush(now - lastRealTime_);
+  lastRealTime_ = now;
 }
 
 void GameSession::RunFor(double gameSeconds, double frameSeconds) {

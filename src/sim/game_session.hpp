@@ -4,10 +4,13 @@
 // runner both drive one of these; tests do too.
 //
 // The store is flushed when asked, when the application pauses or quits, when
-// the scene changes and every few seconds while it has unsaved writes.
+// the scene changes and every few seconds of real (wall) time while it has
+// unsaved writes: a headless run many times faster than play does not write
+// the file more often for it.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,6 +29,9 @@ struct SessionConfig {
   std::uint64_t seed = 1;
   bool resetProgress = false;
   std::string inputFile;  // optional scripted input
+  // Seconds of wall time from any fixed point, for the store's periodic flush;
+  // empty: a steady clock. Tests pass one they move by hand.
+  std::function<double()> realClock;
 };
 
 class GameSession {
@@ -42,7 +48,8 @@ class GameSession {
   // (build index 0). Returns false with one line on a broken or missing map.
   bool Start(const std::string& map, std::string& error);
 
-  // One frame of `realSeconds`: scripted input, the world, the store's timer.
+  // One frame of `realSeconds`: scripted input, the world, then the store's
+  // timer, which goes by the real clock whatever the frame's length.
   void Frame(double realSeconds);
   // Headless: whole frames of `frameSeconds` until `gameSeconds` of game time passed.
   void RunFor(double gameSeconds, double frameSeconds = 1.0 / 60.0);
@@ -66,6 +73,8 @@ class GameSession {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::optional<InputScript> script_;
+  std::function<double()> realClock_;
+  double lastRealTime_ = 0;
   bool quit_ = false;
   bool resetProgress_ = false;
 };

@@ -33,6 +33,13 @@ Hud& Hud::Of(World& world) {
   return root.AddComponent<Hud>();
 }
 
+Hud* Hud::Find(const World& world) {
+  for (const Entity* root : world.roots()) {
+    if (Hud* hud = root->GetComponent<Hud>()) return hud;
+  }
+  return nullptr;
+}
+
 void Hud::AddCanvas(Canvas& canvas) {
   for (const Handle<Canvas>& h : canvases_) {
     if (h.get() == &canvas) return;

@@ -51,6 +51,9 @@ class Hud final : public Component {
 
   // The world's Hud, created on a persistent root named "Hud" when absent.
   static Hud& Of(World& world);
+  // The world's Hud when there is one (on the first root carrying one); creates
+  // nothing. It walks the roots: per-frame users keep a Handle to what it found.
+  static Hud* Find(const World& world);
   // Called by a canvas when it wakes; laid out from then on while it is shown.
   void AddCanvas(Canvas& canvas);
 

@@ -24,6 +24,16 @@ void Collider::OnDestroy() {
   if (physics_) physics_->Unregister(*this);
 }
 
+const FloorShape& Collider::CurrentWorldShape() const {
+  ShapeCache& c = cache_;
+  const std::uint64_t stamp = entity().transform().chainChangeStamp();
+  if (!c.valid || c.transformStamp != stamp || c.kind != shape || c.radius != radius || c.size != size ||
+      c.center != center) {
+    c = {WorldShape(), stamp, shape, radius, size, center, true};
+  }
+  return c.shape;
+}
+
 FloorShape Collider::WorldShape() const {
   const Transform& t = entity().transform();
   const glm::vec3 position = t.position();

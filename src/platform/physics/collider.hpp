@@ -32,6 +32,10 @@ class Collider final : public Component {
 
   // The shape where the entity stands now.
   FloorShape WorldShape() const;
+  // The same, worked out again only when a transform up the entity's chain or
+  // one of the shape fields changed since the last call: what the physics step
+  // uses, so that colliders standing still cost next to nothing.
+  const FloorShape& CurrentWorldShape() const;
   // The body on the same entity, if any: a collider without one is static.
   Rigidbody* attachedRigidbody() const { return body_; }
   // Takes part in contacts and pushes: enabled on an active entity.
@@ -46,6 +50,18 @@ class Collider final : public Component {
   std::uint32_t id_ = 0;             // unique for the world's lifetime, orders contacts
   std::size_t slot_ = 0;             // index in the physics world's list
   Rigidbody* body_ = nullptr;        // kept in step by both registrations
+
+  // What CurrentWorldShape last worked out, and from what.
+  struct ShapeCache {
+    FloorShape shape;
+    std::uint64_t transformStamp = 0;
+    ShapeKind kind = ShapeKind::Circle;
+    float radius = 0.f;
+    glm::vec2 size{0.f};
+    glm::vec3 center{0.f};
+    bool valid = false;
+  };
+  mutable ShapeCache cache_;
 };
 
 }  // namespace freshstand

@@ -119,8 +119,8 @@ void PhysicsWorld::Step(double seconds) {
 
 void PhysicsWorld::AddProxy(Collider& collider, bool body) {
   Entity& entity = collider.entity();
-  Proxy p{&entity, collider.WorldShape(), {},   collider.id_,
-          0,       collider.isTrigger,    body, entity.pendingDestroy()};
+  Proxy p{&entity, collider.CurrentWorldShape(), {},   collider.id_,
+          0,       collider.isTrigger,           body, entity.pendingDestroy()};
   p.bounds = p.shape.Bounds();
   const auto index = std::uint32_t(proxies_.size());
   proxies_.push_back(p);
@@ -148,7 +148,7 @@ void PhysicsWorld::MoveBodies(double seconds) {
     bodyShapes_.clear();
     for (const Collider* c : body->colliders_) {
       if (!c->participating() || c->isTrigger) continue;
-      FloorShape s = c->WorldShape();
+      FloorShape s = c->CurrentWorldShape();
       s.center += step;
       bodyShapes_.push_back(s);
     }
@@ -234,16 +234,17 @@ void PhysicsWorld::MergeContacts() {
         continue;
       }
       events_.push_back(
-          {EventKind::Exit, c.key, std::move(c.volume), std::move(c.other), c.toldVolume, c.toldOther});
+          {EventKind::Exit, c.key, 0, std::move(c.volume), std::move(c.other), c.toldVolume, c.toldOther});
     } else if (began) {
       const Pair& p = pairs_[j++];
       const Proxy& volume = proxies_[p.volume];
       const Proxy& other = proxies_[p.other];
+      events_.push_back({EventKind::Enter, p.key, std::uint32_t(nextContacts_.size()), {}, {}, false, false});
       nextContacts_.push_back({p.key, volume.id, other.id, volume.entity, other.entity, false, false});
-      events_.push_back({EventKind::Enter, p.key, {}, {}, false, false});
     } else {
+      events_.push_back(
+          {EventKind::Stay, pairs_[j++].key, std::uint32_t(nextContacts_.size()), {}, {}, false, false});
       nextContacts_.push_back(std::move(contacts_[i++]));
-      events_.push_back({EventKind::Stay, pairs_[j++].key, {}, {}, false, false});
     }
   }
   contacts_.swap(nextContacts_);
@@ -256,6 +257,11 @@ PhysicsWorld::Contact* PhysicsWorld::FindContact(std::uint64_t key) {
   return it != contacts_.end() && it->key == key ? &*it : nullptr;
 }
 
+PhysicsWorld::Contact* PhysicsWorld::FindContact(const Event& event) {
+  if (event.at < contacts_.size() && contacts_[event.at].key == event.key) return &contacts_[event.at];
+  return FindContact(event.key);
+}
+
 void PhysicsWorld::Deliver() {
   // By index, and every pointer fetched again after each callback: a callback
   // may end contacts (destruction outside a frame) or add colliders.
@@ -266,9 +272,8 @@ void PhysicsWorld::Deliver() {
         DeliverExit(events_[e]);
         continue;
       }
-      const std::uint64_t key = events_[e].key;
       for (const bool toVolume : {true, false}) {
-        Contact* c = FindContact(key);
+        Contact* c = FindContact(events_[e]);
         if (!c) break;
         Entity* volume = c->volume.get();
         Entity* other = c->other.get();

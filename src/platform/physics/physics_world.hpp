@@ -146,6 +146,9 @@ class PhysicsWorld {
   struct Event {
     EventKind kind;
     std::uint64_t key;
+    // Enters and Stays: where the contact stood in the table when the step
+    // made it; callbacks that end contacts shift it, so the key is checked.
+    std::uint32_t at;
     // Exits only: the contact has already left the table.
     Handle<Entity> volume;
     Handle<Entity> other;
@@ -180,6 +183,8 @@ class PhysicsWorld {
   void Deliver();
   void DeliverExit(Event& event);
   Contact* FindContact(std::uint64_t key);
+  // FindContact, trying the table slot the event remembers first.
+  Contact* FindContact(const Event& event);
 
   World& world_;
   // Registered components, in registration order. Leaving ones are nulled at

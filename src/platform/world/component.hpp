@@ -83,6 +83,8 @@ class Component : public Object {
   bool callbacksEnabled_ = false;  // OnEnable delivered without a matching OnDisable
   bool destroyed_ = false;
   bool pendingDestroy_ = false;
+  bool startQueued_ = false;  // in the world's list of components waiting for Start
+  std::uint64_t serial_ = 0;  // creation order in the world, which orders Start
   // Which of FixedUpdate, Update and LateUpdate the class overrides (kPhase* bits):
   // the world only visits a component in the phases it has code for.
   std::uint8_t phases_ = 0;

@@ -40,6 +40,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     world_.RemoveRoot(*this);
   }
   parent_ = parent;
+  transform_.Touch();  // a new parent chain: the world pose may have changed
   if (parent_) {
     parent_->children_.push_back(this);
     scene_ = parent_->scene_;

@@ -1,5 +1,6 @@
 #include "platform/world/transform.hpp"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -16,12 +17,22 @@ void Transform::SetInterpolated(bool interpolated) {
   owner_.world().poses().SetRequested(owner_, interpolated);
 }
 
+void Transform::Touch() { changeStamp_ = owner_.world().NextTransformChangeStamp(); }
+
+std::uint64_t Transform::chainChangeStamp() const {
+  std::uint64_t latest = changeStamp_;
+  for (const Entity* p = owner_.parent(); p; p = p->parent())
+    latest = std::max(latest, p->transform().changeStamp_);
+  return latest;
+}
+
 bool Transform::interpolated() const { return poseSlot_ >= 0 && owner_.world().poses().Requested(owner_); }
 
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = glm::quat(glm::radians(degrees));
+  Touch();
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -59,11 +70,13 @@ glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(
 void Transform::SetPosition(const glm::vec3& world) {
   const Entity* parent = owner_.parent();
   localPosition_ = parent ? parent->transform().InverseTransformPoint(world) : world;
+  Touch();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Entity* parent = owner_.parent();
   localRotation_ = parent ? glm::inverse(parent->transform().rotation()) * world : world;
+  Touch();
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }

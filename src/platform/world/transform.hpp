@@ -20,9 +20,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const glm::quat& r) {
+    localRotation_ = r;
+    Touch();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   // Euler angles in degrees (X pitch, Y yaw, Z roll), as map files write them.
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -55,10 +64,20 @@ class Transform {
   void SetInterpolated(bool interpolated);
   bool interpolated() const;  // asked for with SetInterpolated
 
+  // When this transform last changed (or its entity changed parent), on the
+  // world's count of such changes; 0 for never. Larger is later, so what has a
+  // world pose worked out can tell whether any transform up its chain moved since.
+  std::uint64_t changeStamp() const { return changeStamp_; }
+  // The latest change stamp on the way from this transform to its root.
+  std::uint64_t chainChangeStamp() const;
+  // Marks a change (the local setters do; so does re-parenting).
+  void Touch();
+
  private:
   friend class PoseHistory;
   Entity& owner_;
-  std::int32_t poseSlot_ = -1;  // the entity's entry in its world's PoseHistory, -1 for none
+  std::int32_t poseSlot_ = -1;
+  std::uint64_t changeStamp_ = 0;  // the entity's entry in its world's PoseHistory, -1 for none
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};

@@ -127,6 +127,7 @@ Entity* World::FindWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- lifecycle
 
 void World::Register(Component& component) {
+  component.serial_ = nextSerial_++;
   components_.push_back(&component);
   if (component.phases_ & kPhaseFixedUpdate) fixedUpdaters_.push_back(&component);
   if (component.phases_ & kPhaseUpdate) updaters_.push_back(&component);
@@ -136,8 +137,16 @@ void World::Register(Component& component) {
   Activate(component);
 }
 
+void World::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStarts_.push_back(&c);
+}
+
 void World::Activate(Component& c) {
   if (c.destroyed_ || !c.entity_->activeInHierarchy()) return;
+  // Every way of becoming due for Start (awoken, enabled, entity activated) passes here.
+  QueueStart(c);
   if (batchDepth_ > 0) {
     heldActivations_.emplace_back(&c);
     return;
@@ -196,15 +205,37 @@ void World::ForEachStarted(const std::vector<Component*>& list, F&& f) {
 }
 
 void World::RunStarts() {
-  // Components added by a Start join the same pass, so everything created
-  // before the first update of a frame has started by then.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {  // not while held by a batch
-      c->started_ = true;
-      c->Start();
+  // The same order as a walk over every component by creation order would
+  // give: due ones start by serial; components added or made due by a Start
+  // join the same pass when they come later in creation order, and wait for
+  // the next pass when they come earlier. So everything created before the
+  // first update of a frame has started by then.
+  if (pendingStarts_.empty()) return;
+  const auto later = [](const Component* a, const Component* b) { return a->serial_ > b->serial_; };
+  std::make_heap(pendingStarts_.begin(), pendingStarts_.end(), later);
+  std::vector<Component*> nextPass;
+  std::uint64_t reached = 0;
+  bool any = false;
+  while (!pendingStarts_.empty()) {
+    std::pop_heap(pendingStarts_.begin(), pendingStarts_.end(), later);
+    Component* c = pendingStarts_.back();
+    pendingStarts_.pop_back();
+    if (any && c->serial_ < reached) {
+      nextPass.push_back(c);
+      continue;
+    }
+    any = true;
+    reached = c->serial_;
+    c->startQueued_ = false;
+    if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;  // due again when activated
+    c->started_ = true;
+    const std::size_t before = pendingStarts_.size();
+    c->Start();
+    for (std::size_t i = before; i < pendingStarts_.size(); ++i) {
+      std::push_heap(pendingStarts_.begin(), pendingStarts_.begin() + std::ptrdiff_t(i) + 1, later);
     }
   }
+  pendingStarts_ = std::move(nextPass);
 }
 
 void World::FixedStep() {
@@ -354,6 +385,7 @@ void World::FlushDestroyed() {
 void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& components) {
   const auto gone = [](Component* c) { return c->destroyed_; };
   std::erase_if(components_, gone);
+  std::erase_if(pendingStarts_, gone);
   std::erase_if(fixedUpdaters_, gone);
   std::erase_if(updaters_, gone);
   std::erase_if(lateUpdaters_, gone);

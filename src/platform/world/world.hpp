@@ -90,6 +90,9 @@ class World {
   PoseHistory& poses() { return poses_; }
   const PoseHistory& poses() const { return poses_; }
 
+  // Numbers transform changes (see Transform::changeStamp), from 1 up.
+  std::uint64_t NextTransformChangeStamp() { return ++transformChanges_; }
+
   // Trigger contact, delivered by the physics to every enabled component of `self`.
   void SendTriggerEnter(Entity& self, Entity& other);
   void SendTriggerStay(Entity& self, Entity& other);
@@ -102,6 +105,7 @@ class World {
   void Activate(Component& component);    // Awake / OnEnable as due
   void Deactivate(Component& component);  // OnDisable as due
   void EntityActivationChanged(Entity& entity, bool nowActive);
+  void QueueStart(Component& component);
   void RunStarts();
   void FixedStep();
   void FlushDestroyed();
@@ -125,6 +129,11 @@ class World {
   std::vector<Component*> components_;  // creation order
   // Those with code for each per-step hook, in creation order.
   std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+  // Not started yet and possibly due: queued when registered or (re)activated,
+  // dropped once started or found not due. Start runs in creation order.
+  std::vector<Component*> pendingStarts_;
+  std::uint64_t nextSerial_ = 0;
+  std::uint64_t transformChanges_ = 0;
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool inFrame_ = false;

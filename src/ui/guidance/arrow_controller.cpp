@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/hud/hud.hpp"
 #include "platform/hud/hud_element.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/world.hpp"
@@ -25,35 +26,40 @@ void ArrowController::ShowIndicator(bool shown) {
   }
 }
 
+glm::vec2 ArrowController::ScreenSize() {
+  if (!hud_) hud_ = Hud::Find(world());
+  return HudScreenSize(hud_.get());
+}
+
 void ArrowController::LateUpdate() {
   const Entity* target = target3D.get();
   if (!target) return;
-  const auto screen = ScreenPointOf(world(), target->transform().position());
+  const glm::vec2 size = ScreenSize();
+  const auto screen = ScreenPointOf(world(), target->transform().position(), size);
   if (!screen) return;  // no camera this frame
   HudElement* arrow = entity().GetComponent<HudElement>();
-  if (arrow) PinToScreenPoint(*arrow, glm::vec2(*screen), OffSetAtY);
+  if (arrow) PinToScreenPoint(*arrow, glm::vec2(*screen), OffSetAtY, size);
 
   const Entity* picture = a ? a.get() : aInChild ? aInChild.get() : target;
-  isVisible = OnScreen(world(), picture->transform().position());
+  isVisible = OnScreen(world(), picture->transform().position(), size);
   ShowIndicator(!isVisible);
   if (!isVisible) {
-    const float lift = arrow ? OffSetAtY * ReferenceScale(*arrow) : 0.f;
-    AimIndicator(glm::vec2(*screen) - glm::vec2(0.f, lift));
+    const float lift = arrow ? OffSetAtY * ReferenceScale(*arrow, size) : 0.f;
+    AimIndicator(glm::vec2(*screen) - glm::vec2(0.f, lift), size);
   }
 }
 
-void ArrowController::AimIndicator(glm::vec2 arrowScreen) {
+void ArrowController::AimIndicator(glm::vec2 arrowScreen, glm::vec2 size) {
   Entity* indicatorEntity = LookAtArrow.get();
   if (!indicatorEntity) return;
   HudElement* indicator = indicatorEntity->GetComponent<HudElement>();
   if (!indicator) return;
-  const float scale = ReferenceScale(*indicator);
+  const float scale = ReferenceScale(*indicator, size);
   glm::vec2 at = indicator->layoutRect().center();
   if (keepOnEdge) {
-    const glm::vec2 size = HudScreenSize(world());
     const glm::vec2 margin(edgeMargin * scale);
     at = glm::clamp(arrowScreen, margin, glm::max(margin, size - margin));
-    PinToScreenPoint(*indicator, at);
+    PinToScreenPoint(*indicator, at, 0.f, size);
   }
   // Screen y runs down; the angle is measured the usual way, y up.
   const glm::vec2 d = arrowScreen - at;

@@ -18,6 +18,8 @@
 
 namespace freshstand {
 
+class Hud;
+
 class ArrowController : public Component {
  public:
   static constexpr float kDefaultLift = 10.f;
@@ -46,7 +48,11 @@ class ArrowController : public Component {
 
  private:
   void ShowIndicator(bool shown);
-  void AimIndicator(glm::vec2 arrowScreen);
+  void AimIndicator(glm::vec2 arrowScreen, glm::vec2 screenSize);
+  // The HUD's screen size, from a Hud found once and kept (found again if it goes).
+  glm::vec2 ScreenSize();
+
+  Handle<Hud> hud_;
 };
 
 }  // namespace freshstand
