@@ -2,6 +2,7 @@
 #include "core/register_core_runtime_types.hpp"
 #include "core/register_core_types.hpp"
 #include "core/sound/sound_types.hpp"
+#include "customers/register_cash_types.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
@@ -44,6 +45,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterPlayerTypes(registry);
   RegisterUiTypes(registry);
   RegisterSoundTypes(registry);
+  RegisterCashTypes(registry);
   RegisterServicesTypes(registry);
   RegisterSandboxTypes(registry);
 }
