@@ -43,7 +43,9 @@ struct PileRun {
     world.Frame(kFrame);
   }
 
-  void Run(double seconds) { world.RunUntil([] { return false; }, seconds, kFrame); }
+  void Run(double seconds) {
+    world.RunUntil([] { return false; }, seconds, kFrame);
+  }
   void StandOn() {
     rig.StandAt(kPileAt);
     world.Frame(kFrame);
@@ -159,7 +161,8 @@ TEST_F(CashPileTest, NotesRefillTheFreeSlotsAfterAnInterruptedCollection) {
   EXPECT_EQ(run.ActiveNotes(), 12) << "no note is taken twice from the pool";
   run.Run(1.5);
   std::vector<glm::vec3> spots;
-  for (const Handle<Entity>& note : run.generator.cashGenerated) spots.push_back(note->transform().position());
+  for (const Handle<Entity>& note : run.generator.cashGenerated)
+    spots.push_back(note->transform().position());
   for (std::size_t i = 0; i < spots.size(); ++i) {
     for (std::size_t j = i + 1; j < spots.size(); ++j) {
       EXPECT_GT(glm::length(spots[i] - spots[j]), 0.1f) << "notes " << i << " and " << j << " share a slot";
@@ -176,8 +179,8 @@ TEST_F(CashPileTest, NotesLieInRowsAndLayers) {
     glm::vec3 offset;  // from the pile anchor
   };
   const Case cases[] = {
-      {0, {0.f, 0.f, 0.f}},       {2, {0.f, 0.f, 2.2f}},          {3, {-0.25f, 0.f, 0.f}},
-      {5, {-0.25f, 0.f, 2.2f}},   {6, {0.f, 0.15f, 0.f}},
+      {0, {0.f, 0.f, 0.f}},     {2, {0.f, 0.f, 2.2f}},  {3, {-0.25f, 0.f, 0.f}},
+      {5, {-0.25f, 0.f, 2.2f}}, {6, {0.f, 0.15f, 0.f}},
   };
   for (const Case& c : cases) {
     const glm::vec3 at = run.generator.cashGenerated[c.note]->transform().position();

@@ -79,7 +79,9 @@ struct PadRun {
   }
 
   // Runs `seconds` of fixed steps (one tick per frame at most).
-  void Run(double seconds) { world.RunUntil([] { return false; }, seconds, kStep); }
+  void Run(double seconds) {
+    world.RunUntil([] { return false; }, seconds, kStep);
+  }
   void StandOn() {
     rig.StandAt(kPadAt);
     world.Frame(kStep);
@@ -244,9 +246,12 @@ TEST_F(PayPadTest, TieredStepsNeverTakeMoreThanIsLeftOrIsInTheWallet) {
     int firstStep;
   };
   const Case cases[] = {
-      {"1000 left, 1000 cash", 1000, 1000, 50}, {"1000 left, 999 cash", 1000, 999, 10},
-      {"600 left, 5000 cash", 600, 5000, 10},   {"150 left, 150 cash", 150, 150, 5},
-      {"10 left, 10 cash", 10, 10, 2},          {"9 left, 5000 cash", 9, 5000, 1},
+      {"1000 left, 1000 cash", 1000, 1000, 50},
+      {"1000 left, 999 cash", 1000, 999, 10},
+      {"600 left, 5000 cash", 600, 5000, 10},
+      {"150 left, 150 cash", 150, 150, 5},
+      {"10 left, 10 cash", 10, 10, 2},
+      {"9 left, 5000 cash", 9, 5000, 1},
       {"10 left, 5 cash", 10, 5, 1},
   };
   for (const Case& c : cases) {

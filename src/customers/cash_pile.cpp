@@ -225,15 +225,19 @@ void CashParent::CollectCoin() {
   const glm::vec3 landing = player ? player->transform().position() : note->transform().position();
   const Handle<Entity> flying = note;
   const Handle<CashGenerator> from = pile;
-  world().tweens().Jump(*note, landing, kNoteJumpHeight, 1, kNoteJumpSeconds, Space::World).OnComplete([flying, from] {
-    Entity* n = flying.get();
-    if (!n) return;
-    // A note taken back onto the pile meanwhile stays.
-    if (const CashGenerator* g = from.get()) {
-      if (std::find(g->cashGenerated.begin(), g->cashGenerated.end(), flying) != g->cashGenerated.end()) return;
-    }
-    n->SetActive(false);
-  });
+  world()
+      .tweens()
+      .Jump(*note, landing, kNoteJumpHeight, 1, kNoteJumpSeconds, Space::World)
+      .OnComplete([flying, from] {
+        Entity* n = flying.get();
+        if (!n) return;
+        // A note taken back onto the pile meanwhile stays.
+        if (const CashGenerator* g = from.get()) {
+          if (std::find(g->cashGenerated.begin(), g->cashGenerated.end(), flying) != g->cashGenerated.end())
+            return;
+        }
+        n->SetActive(false);
+      });
   counter = 0;
 }
 

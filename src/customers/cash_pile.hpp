@@ -60,14 +60,14 @@ class CashGenerator : public Component {
   int maxStackNum = 0;  // free slots left
   int stackCount = 0;   // the capacity, taken at the first run
   int performaceCashNumber = 0;
-  int TotalperformaceCashNumber = 0;  // the capacity the value formula uses
+  int TotalperformaceCashNumber = 0;          // the capacity the value formula uses
   std::vector<Handle<Entity>> cashGenerated;  // the notes on the pile, in placing order
   int numRows = 1;
   int numColumns = 1;
   float spacing = 0.1f;
-  float spacingAtZ = -0.7f;  // kept for the map data; not read
-  Handle<Entity> cash;       // the note placed last
-  glm::vec3 position{0.f};   // the slot computed last
+  float spacingAtZ = -0.7f;           // kept for the map data; not read
+  Handle<Entity> cash;                // the note placed last
+  glm::vec3 position{0.f};            // the slot computed last
   glm::vec3 cashParentPosition{0.f};  // anchor's local position at the start of the current layer
   glm::vec3 DefaultPosition{0.f};     // the generator's own local position at the first run
   int rowPref = 0;

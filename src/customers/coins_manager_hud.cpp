@@ -67,7 +67,8 @@ void CoinsManager::Fly(std::deque<Handle<Entity>>& pool, bool spending, glm::vec
           if (!c) return;
           c->transform().SetLocalScale(glm::vec3(kLandedScale));
           c->SetActive(false);
-          if (CoinsManager* manager = self.get()) (spending ? manager->coinsQueueTo : manager->coinsQueue).push_back(flying);
+          if (CoinsManager* manager = self.get())
+            (spending ? manager->coinsQueueTo : manager->coinsQueue).push_back(flying);
         });
   }
 }

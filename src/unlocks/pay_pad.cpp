@@ -70,7 +70,8 @@ void PayPad::RefreshPriceView(int remaining) {
   if (WorldLabel* label = PriceLabelText()) label->text = PriceLabel(remaining);
   currentPercentage = totalPrice > 0 ? static_cast<float>(remaining) / totalPrice : 0.f;
   childFillerSizeAtY = (1.f - currentPercentage) * parentSizeAtY;
-  if (Entity* filler = FillBar()) world().tweens().ScaleAxis(*filler, Axis::Y, childFillerSizeAtY, kFillSeconds);
+  if (Entity* filler = FillBar())
+    world().tweens().ScaleAxis(*filler, Axis::Y, childFillerSizeAtY, kFillSeconds);
 }
 
 void PayPad::OnTriggerEnter(Entity& other) {

@@ -8,7 +8,9 @@ namespace freshstand {
 
 void MapHud::Awake() { GlobalEvents::OnUpdateCurrencyText.Subscribe<&MapHud::LoadCurrencyTexts>(*this); }
 
-void MapHud::OnDestroy() { GlobalEvents::OnUpdateCurrencyText.Unsubscribe<&MapHud::LoadCurrencyTexts>(*this); }
+void MapHud::OnDestroy() {
+  GlobalEvents::OnUpdateCurrencyText.Unsubscribe<&MapHud::LoadCurrencyTexts>(*this);
+}
 
 void MapHud::LoadCurrencyTexts() {
   if (HudText* cash = CashText.get()) cash->text = MoneyText(GlobalData::Cash());
