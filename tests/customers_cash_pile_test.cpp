@@ -10,6 +10,8 @@
 #include "cash_rig.hpp"
 #include "core/global_data.hpp"
 #include "customers/cash_pile.hpp"
+#include "map_runtime_scenes.hpp"
+#include "platform/maps/map_loader.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 
 namespace freshstand {
@@ -305,6 +307,42 @@ TEST_F(CashPileTest, CoinsFlyFromTheirPoolAndComeBackToIt) {
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_FLOAT_EQ(coin->transform().localScale().x, CoinsManager::kLandedScale);
   }
+}
+
+TEST_F(CashPileTest, AMapConfiguresThePileItsStartingCashAndTheCoinFlight) {
+  constexpr const char* kMap = R"({
+    "format": "freshstand-map", "version": 1, "name": "CashMap",
+    "templates": { "Note": { "components": { "Cash3d": { "price": 1 } } } },
+    "entities": [
+      { "name": "DoorCash", "position": [3, 0, 0],
+        "components": {
+          "CashGenerator": { "cashParent": "./Anchor", "objectToPool": "Note", "amountToPool": 12,
+                             "maxStackNum": 12, "TotalperformaceCashNumber": 12, "numRows": 2,
+                             "numColumns": 3, "spacing": 0.2 },
+          "CashParent": { "cashGenerator": "." },
+          "GiveDeaultCoins": { "Amount": 8 },
+          "Collider": { "isTrigger": true, "radius": 1 } },
+        "children": [ { "name": "Anchor" } ] },
+      { "name": "Coins",
+        "components": { "CoinsManager": { "animatedCoinTemplate": "Note", "canvasRect": ".", "target": ".",
+                                          "targetTo": ".", "maxCoins": 2, "maxCoinsTo": 3,
+                                          "minAnimDuration": 0.2, "maxAnimDuration": 0.4, "spread": 5 } } }
+    ] })";
+  World world{1};
+  const LoadResult loaded = LoadMapFromString(kMap, "cash.json", world, testing::GameTypes());
+  ASSERT_TRUE(loaded) << loaded.error;
+  world.Frame(kFrame);
+  const auto* pile = world.FindComponent<CashGenerator>();
+  ASSERT_NE(pile, nullptr);
+  EXPECT_EQ(pile->NotesOnPile(), 8);
+  EXPECT_EQ(pile->maxStackNum, 4);
+  EXPECT_FLOAT_EQ(pile->spacing, 0.2f);
+  ASSERT_NE(world.FindComponent<CashParent>(), nullptr);
+  EXPECT_EQ(world.FindComponent<CashParent>()->cashGenerator.get(), pile);
+  const auto* coins = world.FindComponent<CoinsManager>();
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->coinsQueue.size(), 2u);
+  EXPECT_EQ(coins->coinsQueueTo.size(), 3u);
 }
 
 }  // namespace
