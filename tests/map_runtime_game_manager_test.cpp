@@ -10,10 +10,10 @@
 
 #include "core/global_data.hpp"
 #include "core/map/game_manager.hpp"
+#include "core/review_prompt.hpp"
 #include "map_runtime_scenes.hpp"
 #include "platform/hud/hud_widgets.hpp"
-#include "services/ads_manager.hpp"
-#include "services/review_prompt.hpp"
+#include "services/offline_ads_manager.hpp"
 
 namespace freshstand {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/map/game_manager.hpp"
 #include "core/map/instance_manager.hpp"
 #include "map_runtime_scenes.hpp"
-#include "services/ads_manager.hpp"
+#include "services/offline_ads_manager.hpp"
 
 namespace freshstand {
 namespace {

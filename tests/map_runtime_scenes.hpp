@@ -3,8 +3,6 @@
 // fresh temporary folder, and a world with its store and scenes bound the way
 // the game session binds them, with every log line kept.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +19,7 @@
 #include "platform/store/pref_store.hpp"
 #include "platform/world/world.hpp"
 #include "sim/game_session.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand::testing {
 
@@ -35,20 +34,10 @@ inline const TypeRegistry& GameTypes() {
   return types;
 }
 
-inline fs::path FreshFolder(std::string_view purpose) {
-  static int counter = 0;
-  const fs::path folder =
-      fs::temp_directory_path() / ("freshstand-" + std::string(purpose) + "-" + std::to_string(::getpid()) +
-                                   "-" + std::to_string(counter++));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
 // maps.json naming scene0.json, scene1.json, ... with the given texts, in a fresh folder.
 class SceneFolder {
  public:
-  explicit SceneFolder(const std::vector<std::string>& mapTexts) : folder_(FreshFolder("scenes")) {
+  explicit SceneFolder(const std::vector<std::string>& mapTexts) {
     std::string list = "{ \"scenes\": [";
     for (std::size_t i = 0; i < mapTexts.size(); ++i) {
       const std::string file = "scene" + std::to_string(i) + ".json";
@@ -57,14 +46,11 @@ class SceneFolder {
     }
     std::ofstream(folder_ / "maps.json") << list << "] }";
   }
-  ~SceneFolder() { fs::remove_all(folder_); }
-  SceneFolder(const SceneFolder&) = delete;
-  SceneFolder& operator=(const SceneFolder&) = delete;
 
   fs::path list() const { return folder_ / "maps.json"; }
 
  private:
-  fs::path folder_;
+  TempFolder folder_{"scenes"};
 };
 
 // A map file with the given name and root entities (a JSON array's contents).

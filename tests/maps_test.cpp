@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "maps_probe_types.hpp"
@@ -203,6 +204,9 @@ struct BrokenCase {
   const char* file;
   const char* error;
 };
+
+// Test listings and failures name the file instead of dumping the case's bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.file; }
 
 class MapErrorTest : public MapTest, public ::testing::WithParamInterface<BrokenCase> {};
 

@@ -2,7 +2,6 @@
 // 30, 60 and 144 frames a second must give a tower tip that never jerks
 // backwards and a camera whose frame-to-frame movement changes smoothly.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "player/follow_speed.hpp"
 #include "player/stack_controller.hpp"
 #include "sim/game_session.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {
@@ -63,9 +63,7 @@ struct PlayedRun {
 // The practice map, played by the script at `fps`. A stand-in station hands
 // the player a few items first so that the tower has something to lay out.
 PlayedRun PlayPractice(double fps, bool cameraFollowsTheBody) {
-  const fs::path data = fs::temp_directory_path() / ("freshstand_feel_" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
+  const testing::TempFolder data("feel");
   SessionConfig config;
   config.dataDir = data;
   config.mapsDir = FRESHSTAND_MAPS_DIR;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "temp_folder.hpp"
+
 namespace freshstand {
 namespace {
 
@@ -23,7 +25,8 @@ struct RunResult {
 
 // Runs the game binary with `args`, capturing stderr.
 RunResult RunGame(const std::string& args) {
-  const fs::path errFile = fs::temp_directory_path() / ("freshstand_err_" + std::to_string(::getpid()));
+  const testing::TempFolder scratch("stderr");
+  const fs::path errFile = scratch / "stderr.txt";
   const std::string command =
       std::string(FRESHSTAND_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
   const int raw = std::system(command.c_str());
@@ -33,7 +36,6 @@ RunResult RunGame(const std::string& args) {
   std::stringstream s;
   s << in.rdbuf();
   r.err = s.str();
-  fs::remove(errFile);
   return r;
 }
 
@@ -46,16 +48,10 @@ std::string ReadFile(const fs::path& p) {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("freshstand_program_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "data"); }
   std::string Sandbox() const { return std::string(FRESHSTAND_MAPS_DIR) + "/sandbox.json"; }
   std::string Data() const { return "--data-dir " + (dir / "data").string(); }
-  fs::path dir;
+  testing::TempFolder dir{"program"};
 };
 
 TEST_F(ProgramTest, HeadlessRunWritesTheStoreAndAWorldSummary) {

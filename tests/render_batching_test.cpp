@@ -222,5 +222,27 @@ TEST_F(RenderFrame, UnlockedObjectsPopInFromNothing) {
   EXPECT_EQ(frame.instances.at(0).model, before) << "the pop settles at full size";
 }
 
+TEST_F(RenderFrame, ARepeatedModelDrawsItsCopiesOnAGridWithAlternatingLooks) {
+  Model& floor = Place("FloorTile", {-4, 0, -2});
+  floor.repeat = {3, 2};
+  floor.spacing = {2, 2};
+  floor.alternateVariant = 1;
+  floor.castShadow = false;
+  Build();
+  ASSERT_EQ(frame.stats.models, 1) << "one entity, one model";
+  ASSERT_EQ(frame.instances.size(), 6u) << "a floor tile is one part: 3 x 2 copies";
+  std::set<std::pair<float, float>> spots;
+  for (const InstanceData& i : frame.instances) spots.insert({i.model[3].x, i.model[3].z});
+  const std::set<std::pair<float, float>> expected = {{-4, -2}, {-2, -2}, {0, -2}, {-4, 0}, {-2, 0}, {0, 0}};
+  EXPECT_EQ(spots, expected);
+  std::set<std::vector<std::uint8_t>> looks;
+  for (const InstanceData& i : frame.instances)
+    looks.insert({i.accent[0][0], i.accent[0][1], i.accent[0][2]});
+  EXPECT_EQ(looks.size(), 2u) << "every other tile uses the alternate variant";
+
+  floor.repeat = {1e9f, -3.f};  // nonsense from a map is clamped, never a stall
+  EXPECT_EQ(floor.Copies(), glm::ivec2(256, 1));
+}
+
 }  // namespace
 }  // namespace freshstand::render

@@ -27,6 +27,7 @@
 #include "render/game_window.hpp"
 #include "render/image/png.hpp"
 #include "render/showroom.hpp"
+#include "temp_folder.hpp"
 
 extern char** environ;
 
@@ -158,9 +159,6 @@ class RenderSmoke : public ::testing::Test {
     EXPECT_TRUE(window) << error;
     return window;
   }
-  static fs::path TempFile(const std::string& name) {
-    return fs::temp_directory_path() / ("freshstand-" + std::to_string(getpid()) + "-" + name);
-  }
 
   static PrivateDisplay* display_;
   static std::string skipReason_;
@@ -179,11 +177,11 @@ TEST_F(RenderSmoke, TheShowroomRendersToAColourfulPng) {
       world.Frame(1.0 / 60);
       window->Render(world);
     }
-    const fs::path shot = TempFile("showroom.png");
+    const freshstand::testing::TempFolder folder("render");
+    const fs::path shot = folder / "showroom.png";
     ASSERT_TRUE(window->SaveScreenshot(shot.string(), error)) << error;
     Image image;
     ASSERT_TRUE(ReadPng(shot.string(), image, error)) << error;
-    fs::remove(shot);
     EXPECT_EQ(image.width, window->drawableSize().x);
     EXPECT_EQ(image.height, window->drawableSize().y);
     std::map<std::uint32_t, int> colours;

@@ -9,7 +9,7 @@
 
 #include "core/global_data.hpp"
 #include "core/startup/remote_config_gate.hpp"
-#include "services/ads_manager.hpp"
+#include "services/offline_ads_manager.hpp"
 #include "services/remote_configuration.hpp"
 #include "services_rig.hpp"
 

@@ -3,8 +3,6 @@
 // for GlobalData, the offline services pointed at a fresh data folder, and
 // the active map's build index and name set by the test.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,34 +16,11 @@
 #include "platform/services/offline_services.hpp"
 #include "platform/store/pref_store.hpp"
 #include "platform/world/world.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand::testing {
 
 namespace fs = std::filesystem;
-
-// A fresh, empty folder removed again at the end of the test.
-class TempFolder {
- public:
-  explicit TempFolder(std::string_view purpose) {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() / ("freshstand-" + std::string(purpose) + "-" +
-                                         std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 // Every log line while it lives (logging on), errors included.
 class LogCapture {

@@ -18,13 +18,14 @@
 #include "map_runtime_scenes.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "sim/game_session.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {
 
 class StartupFlowTest : public ::testing::Test {
  protected:
-  StartupFlowTest() : data(testing::FreshFolder("startup")) {
+  StartupFlowTest() {
     RemoteConfigGate::Reset();
     Log::SetEnabled(true);
     Log::SetSink([this](LogLevel level, std::string_view line) {
@@ -36,7 +37,6 @@ class StartupFlowTest : public ::testing::Test {
     Log::SetSink({});
     Log::SetEnabled(false);
     RemoteConfigGate::Reset();
-    testing::fs::remove_all(data);
   }
 
   // A new session on the same data folder, started on `map` ("" is the splash).
@@ -56,7 +56,7 @@ class StartupFlowTest : public ::testing::Test {
     return session->world().RunUntil([this] { return Scene() > 0; }, 5.0);
   }
 
-  testing::fs::path data;
+  testing::TempFolder data{"startup"};
   std::unique_ptr<GameSession> session;
   std::vector<std::string> problems;
 };

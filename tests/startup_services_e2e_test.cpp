@@ -5,7 +5,6 @@
 // without --map lands on the map played last.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/store/pref_store.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {
@@ -39,13 +39,7 @@ const char* const kMapNames[] = {"Splash", "JuiceMap", "IceCreamMap", "FruitMap"
 
 class StartupServicesE2eTest : public ::testing::Test {
  protected:
-  StartupServicesE2eTest()
-      : dir_(fs::temp_directory_path() / ("freshstand-e2e-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(dir_);
-    fs::create_directories(data());
-  }
-  ~StartupServicesE2eTest() override { fs::remove_all(dir_); }
+  StartupServicesE2eTest() { fs::create_directories(data()); }
 
   fs::path data() const { return dir_ / "data"; }
   fs::path analytics() const { return data() / "analytics.jsonl"; }
@@ -84,7 +78,7 @@ class StartupServicesE2eTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  testing::TempFolder dir_{"e2e"};
   int runs_ = 0;
 };
 

@@ -16,6 +16,7 @@
 
 #include "platform/log/log.hpp"
 #include "platform/store/pref_store.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 class PrefStoreCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / ("freshstand-crash-" + std::to_string(::getpid()) + "-" +
-                                          std::to_string(counter++) + "-" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     Log::SetEnabled(true);
     Log::SetSink([this](LogLevel level, std::string_view line) {
       if (level == LogLevel::Error) errors.emplace_back(line);
@@ -39,13 +34,12 @@ class PrefStoreCrashTest : public ::testing::Test {
   void TearDown() override {
     Log::SetSink({});
     Log::SetEnabled(false);
-    fs::remove_all(folder);
   }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
 
-  fs::path folder;
+  testing::TempFolder folder{"crash"};
   std::vector<std::string> errors;
 };
 

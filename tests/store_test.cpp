@@ -1,7 +1,6 @@
 // The persisted key-value store: values across restarts, the document format,
 // damaged files, failing flushes and auto flush.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "platform/store/pref_store.hpp"
 #include "platform/store/store_format.hpp"
 #include "store_values.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {
@@ -29,12 +29,6 @@ using ValueMap = PrefStore::ValueMap;
 class PrefStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / ("freshstand-store-" + std::to_string(::getpid()) + "-" +
-                                          std::to_string(counter++) + "-" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     Log::SetEnabled(true);
     Log::SetMinimumLevel(LogLevel::Debug);
     Log::SetSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -42,7 +36,6 @@ class PrefStoreTest : public ::testing::Test {
   void TearDown() override {
     Log::SetSink({});
     Log::SetEnabled(false);
-    fs::remove_all(folder);
   }
 
   fs::path Path(const std::string& name) const { return folder / name; }
@@ -55,7 +48,7 @@ class PrefStoreTest : public ::testing::Test {
   }
   bool Exists(const std::string& name) const { return fs::exists(Path(name)); }
 
-  fs::path folder;
+  testing::TempFolder folder{"store"};
   std::vector<std::string> lines;
 };
 

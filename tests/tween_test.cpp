@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,9 @@ struct JumpCase {
   int jumps;
   double seconds;
 };
+
+// Test listings and failures name the case instead of dumping its bytes.
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
 
 class TweenJumpTest : public TweenTest, public ::testing::WithParamInterface<JumpCase> {};
 

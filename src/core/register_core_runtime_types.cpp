@@ -1,5 +1,6 @@
 #include "core/register_core_runtime_types.hpp"
 
+#include "core/ads_manager.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/map/game_manager.hpp"
 #include "core/map/instance_manager.hpp"
@@ -12,7 +13,6 @@
 #include "core/startup/save_system.hpp"
 #include "core/startup/splash_screen.hpp"
 #include "platform/maps/type_registry.hpp"
-#include "services/ads_manager.hpp"
 
 namespace freshstand {
 
@@ -67,10 +67,7 @@ void RegisterStartup(TypeRegistry& r) {
   r.Component<Quenholt::SaveSystem>("SaveSystem");
 }
 
-void RegisterServiceStandIns(TypeRegistry& r) {
-  r.Abstract<AdsManager>("AdsManager");
-  r.Component<OfflineAdsManager>("OfflineAdsManager");
-}
+void RegisterServiceStandIns(TypeRegistry& r) { r.Abstract<AdsManager>("AdsManager"); }
 
 }  // namespace
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/review_prompt.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/services/review_service.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
-#include "services/review_prompt.hpp"
 
 namespace freshstand {
 

@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/ads_manager.hpp"
 #include "core/global_data.hpp"
 #include "core/startup/remote_config_gate.hpp"
 #include "platform/log/log.hpp"
 #include "platform/world/world.hpp"
-#include "services/ads_manager.hpp"
 #include "services/game_services.hpp"
 
 namespace freshstand {

@@ -4,6 +4,7 @@
 #include "services/analytics_mediator.hpp"
 #include "services/app_rating.hpp"
 #include "services/immersive_mode_controller.hpp"
+#include "services/offline_ads_manager.hpp"
 #include "services/remote_configuration.hpp"
 #include "services/services_connection.hpp"
 #include "services/vibration_example.hpp"
@@ -12,6 +13,7 @@
 namespace freshstand {
 
 void RegisterServicesTypes(TypeRegistry& r) {
+  r.Component<OfflineAdsManager>("OfflineAdsManager");
   r.Component<ServicesConnection>("ServicesConnection").Field("isOK", &ServicesConnection::isOK);
   r.Component<AnalyticsMediator>("AnalyticsMediator");
   r.Component<RemoteConfiguration>("RemoteConfiguration");

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "core/vibration_feedback.hpp"
 #include "platform/services/haptics.hpp"
 #include "platform/world/component.hpp"
 
@@ -13,7 +14,7 @@ namespace freshstand {
 
 class World;
 
-class VibrationExample : public Component {
+class VibrationExample : public Component, public VibrationFeedback {
  public:
   std::string_view TypeName() const override { return "VibrationExample"; }
   // Lengths of the phone's plain vibrations.
@@ -27,8 +28,8 @@ class VibrationExample : public Component {
   // Initialises the haptics back-end.
   void Start() override;
 
-  void VibrateSelection();  // every item handed over, pick-ups, cash collection
-  void VibrateSuccess();    // the settings panel
+  void VibrateSelection();         // every item handed over, pick-ups, cash collection
+  void VibrateSuccess() override;  // the settings panel
   void VibrateSoft();
   void VibrateLight();      // every paying tick of a price pad
   void TapPopVibrate();     // switch on and a phone: 50 ms

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/ads_manager.hpp"
 #include "core/global_data.hpp"
 #include "core/map/map_scenes.hpp"
+#include "core/review_prompt.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/world/world.hpp"
-#include "services/ads_manager.hpp"
-#include "services/review_prompt.hpp"
 
 namespace freshstand {
 

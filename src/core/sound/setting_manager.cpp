@@ -4,9 +4,9 @@
 
 #include "core/global_data.hpp"
 #include "core/sound/sound_manager.hpp"
+#include "core/vibration_feedback.hpp"
 #include "platform/services/panel_widgets.hpp"
 #include "platform/world/world.hpp"
-#include "services/vibration_example.hpp"
 
 namespace freshstand {
 
@@ -94,7 +94,7 @@ void SettingManager::ToggleMusic(bool status) {
 void SettingManager::ToggleVibration(bool status) {
   GlobalData::SetVibration(status ? 1 : 0);
   if (status) {
-    if (VibrationExample* vibration = VibrationExample::Find(world())) vibration->VibrateSuccess();
+    if (auto* vibration = world().FindComponent<VibrationFeedback>()) vibration->VibrateSuccess();
   }
   ShowPair(VibrationOn, VibrationOff, status);
 }

@@ -36,6 +36,16 @@ class Model final : public Component, public Listed<Model> {
   bool castShadow = true;
   // Progress shown by the model: the bar of a "PricePad", the open part of a "Door".
   float fill = 0.f;
+  // Repeated scenery: the model is drawn `repeat.x` times along its local x and
+  // `repeat.y` times along its local z, `spacing` apart, starting at the
+  // entity. With `alternateVariant` of 0 or more, every other copy (a
+  // checkerboard) uses that variant instead, so a tiled floor is one entity.
+  glm::vec2 repeat{1.f, 1.f};
+  glm::vec2 spacing{1.f, 1.f};
+  int alternateVariant = -1;
+
+  // The number of copies drawn along x and z (at least 1 each).
+  glm::ivec2 Copies() const;
 
   void OnEnable() override;
   void OnDisable() override;

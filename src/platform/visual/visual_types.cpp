@@ -17,7 +17,10 @@ void RegisterVisualTypes(TypeRegistry& r) {
       .Field("tint", &Model::tint)
       .Field("visible", &Model::visible)
       .Field("castShadow", &Model::castShadow)
-      .Field("fill", &Model::fill);
+      .Field("fill", &Model::fill)
+      .Field("repeat", &Model::repeat)
+      .Field("spacing", &Model::spacing)
+      .Field("alternateVariant", &Model::alternateVariant);
   r.Component<Camera>("Camera")
       .Field("orthographic", &Camera::orthographic)
       .Field("size", &Camera::size)

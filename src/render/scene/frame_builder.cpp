@@ -206,6 +206,20 @@ void FrameBuilder::AddShadow(const ModelDef& def, const glm::mat4& m, FrameData&
        glm::vec4(def.shadowHalf.x * sx, def.shadowHalf.y * sz, def.shadowRoundness, kShadowStrength * fade)});
 }
 
+void FrameBuilder::AddCopies(const ModelDef& def, const Model& model, const glm::mat4& m, int variant,
+                             Material material, float fill, glm::ivec2 copies) {
+  for (int i = 0; i < copies.x; ++i) {
+    for (int j = 0; j < copies.y; ++j) {
+      const int v = model.alternateVariant >= 0 && (i + j) % 2 == 1 ? model.alternateVariant : variant;
+      const glm::mat4 at = m * glm::translate(glm::mat4(1.f), {static_cast<float>(i) * model.spacing.x, 0.f,
+                                                               static_cast<float>(j) * model.spacing.y});
+      const Look& look = def.LookFor(v);
+      for (const Part& p : def.Parts(v))
+        AddInstance(p.mesh, material, at * p.local, look, model.tint, fill, def.groundContact);
+    }
+  }
+}
+
 void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
   ModelEntry& e = EntryFor(model);
   const ModelDef& def = library_.Get(e.def);
@@ -213,11 +227,15 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
   // Bodies and tower items glide between physics steps.
   glm::mat4 m = DrawnMatrix(entity, alpha_);
 
+  const glm::ivec2 copies = model.Copies();
   if (cull_) {
-    const glm::vec4 clip = viewProjection_ * m[3];
+    // A repeated model is culled as a whole, about the middle of its copies.
+    const glm::vec3 half((copies.x - 1) * model.spacing.x * 0.5f, 0.f,
+                         (copies.y - 1) * model.spacing.y * 0.5f);
+    const glm::vec4 clip = viewProjection_ * (m * glm::vec4(half, 1.f));
     const float scale =
         std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    const float r = radius_[static_cast<std::size_t>(e.def)] * scale;
+    const float r = (radius_[static_cast<std::size_t>(e.def)] + glm::length(half)) * scale;
     if (std::abs(clip.x) > 1.f + r * cullScale_.x || std::abs(clip.y) > 1.f + r * cullScale_.y) return;
   }
 
@@ -286,11 +304,13 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
     pose_.clear();
     PoseCharacter(def.Style(variant), anim ? anim->blend : PoseBlend{}, time, phase, segway_, pose_);
     for (const PosedPart& p : pose_) AddInstance(p.mesh, material, m * p.local, look, model.tint, fill, true);
-  } else {
+  } else if (copies == glm::ivec2(1)) {
     const Look& look = def.LookFor(variant);
     for (const Part& p : def.Parts(variant)) {
       AddInstance(p.mesh, material, m * p.local, look, model.tint, fill, def.groundContact);
     }
+  } else {
+    AddCopies(def, model, m, variant, material, fill, copies);
   }
   if (model.castShadow) AddShadow(def, m, out);
   ++out.stats.models;

@@ -64,6 +64,9 @@ class FrameBuilder {
   void AddModel(Model& model, FrameData& out, float time);
   void AddInstance(MeshId mesh, Material material, const glm::mat4& m, const Look& look,
                    const glm::vec4& tint, float fill, bool groundContact);
+  // The copies of a repeated model (a tiled floor, a fence), one shadow for all.
+  void AddCopies(const ModelDef& def, const Model& model, const glm::mat4& m, int variant, Material material,
+                 float fill, glm::ivec2 copies);
   void AddShadow(const ModelDef& def, const glm::mat4& m, FrameData& out);
   void AddLabels(const World& world, FrameData& out);
   void AddBillboards(const World& world, FrameData& out);

@@ -1,18 +1,8 @@
-#include "services/ads_manager.hpp"
+#include "services/offline_ads_manager.hpp"
 
 #include "platform/log/log.hpp"
-#include "platform/world/entity.hpp"
-#include "platform/world/world.hpp"
 
 namespace freshstand {
-
-void AdsManager::Awake() {
-  if (instance) return;
-  instance = this;
-  Entity* root = &entity();
-  while (root->parent()) root = root->parent();
-  world().MarkPersistent(*root);
-}
 
 void OfflineAdsManager::ShowBannerAd() {
   ++calls_.showBanner;

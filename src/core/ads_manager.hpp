@@ -2,7 +2,7 @@
 // The ad manager as the game sees it: the handful of operations that game
 // components call (the map manager's banner and interstitials, rewarded ads
 // for a purpose). The mediation layer derives from it; until it exists,
-// OfflineAdsManager stands in, logging each call and counting it for tests.
+// OfflineAdsManager (src/services/) stands in.
 //
 // The first ad manager created becomes `instance` and survives map changes
 // (its root entity is made persistent); later ones are not registered and
@@ -41,35 +41,6 @@ class AdsManager : public Component {
   // Registers the first one and keeps it across map changes. A subclass that
   // overrides Awake calls this first.
   void Awake() override;
-};
-
-// Stands in for the ad network in this build: every call is logged and
-// counted, no ad is shown and no reward is granted.
-class OfflineAdsManager final : public AdsManager {
- public:
-  struct Calls {
-    int showBanner = 0;
-    int hideBanner = 0;
-    int showInterstitial = 0;
-    int requestInterstitial = 0;  // with the built-in unit
-    int requestInterstitialWithUnit = 0;
-    std::string lastInterstitialUnit;
-    int showRewarded = 0;
-  };
-
-  std::string_view TypeName() const override { return "OfflineAdsManager"; }
-
-  void ShowBannerAd() override;
-  void HideBannerAd() override;
-  void ShowInteresAd() override;
-  void RequestInterstitialAd() override;
-  void RequestInterstitialAd(const std::string& unit) override;
-  void ShowRewardedAd() override;
-
-  const Calls& calls() const { return calls_; }
-
- private:
-  Calls calls_;
 };
 
 }  // namespace freshstand
