@@ -12,6 +12,7 @@
 #include "customers/cash_pile.hpp"
 #include "map_runtime_scenes.hpp"
 #include "platform/maps/map_loader.hpp"
+#include "platform/visual/model.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 
 namespace freshstand {
@@ -309,36 +310,42 @@ TEST_F(CashPileTest, CoinsFlyFromTheirPoolAndComeBackToIt) {
   }
 }
 
-TEST_F(CashPileTest, AMapConfiguresThePileItsStartingCashAndTheCoinFlight) {
+TEST_F(CashPileTest, TheSharedPileTemplateConfiguresThePileItsStartingCashAndTheCoinFlight) {
   constexpr const char* kMap = R"({
-    "format": "freshstand-map", "version": 1, "name": "CashMap",
-    "templates": { "Note": { "components": { "Cash3d": { "price": 1 } } } },
+    "format": "freshstand-map", "version": 1, "name": "CashMap", "uses": ["templates/cash.json"],
     "entities": [
-      { "name": "DoorCash", "position": [3, 0, 0],
-        "components": {
-          "CashGenerator": { "cashParent": "./Anchor", "objectToPool": "Note", "amountToPool": 12,
-                             "maxStackNum": 12, "TotalperformaceCashNumber": 12, "numRows": 2,
-                             "numColumns": 3, "spacing": 0.2 },
-          "CashParent": { "cashGenerator": "." },
-          "GiveDeaultCoins": { "Amount": 8 },
-          "Collider": { "isTrigger": true, "radius": 1 } },
-        "children": [ { "name": "Anchor" } ] },
+      { "name": "DoorCash", "template": "CashPile", "position": [3, 0, 0],
+        "components": { "GiveDeaultCoins": { "Amount": 8 } } },
       { "name": "Coins",
-        "components": { "CoinsManager": { "animatedCoinTemplate": "Note", "canvasRect": ".", "target": ".",
+        "components": { "CoinsManager": { "animatedCoinTemplate": "HudCoin", "canvasRect": ".", "target": ".",
                                           "targetTo": ".", "maxCoins": 2, "maxCoinsTo": 3,
                                           "minAnimDuration": 0.2, "maxAnimDuration": 0.4, "spread": 5 } } }
     ] })";
   World world{1};
-  const LoadResult loaded = LoadMapFromString(kMap, "cash.json", world, testing::GameTypes());
+  const LoadResult loaded =
+      LoadMapFromString(kMap, "cash.json", world, testing::GameTypes(), FRESHSTAND_MAPS_DIR);
   ASSERT_TRUE(loaded) << loaded.error;
   world.Frame(kFrame);
+  world.RunUntil([] { return false; }, 1.5, kFrame);  // the notes land
   const auto* pile = world.FindComponent<CashGenerator>();
   ASSERT_NE(pile, nullptr);
   EXPECT_EQ(pile->NotesOnPile(), 8);
-  EXPECT_EQ(pile->maxStackNum, 4);
-  EXPECT_FLOAT_EQ(pile->spacing, 0.2f);
+  EXPECT_EQ(pile->maxStackNum, 32);
   ASSERT_NE(world.FindComponent<CashParent>(), nullptr);
   EXPECT_EQ(world.FindComponent<CashParent>()->cashGenerator.get(), pile);
+  // Rows of five bundles 0.35 apart, the second row 0.65 further along -x, each lying flat.
+  const Entity& first = *pile->cashGenerated[0];
+  const Entity& sixth = *pile->cashGenerated[5];
+  EXPECT_NEAR(glm::length(pile->cashGenerated[1]->transform().position() - first.transform().position()),
+              0.35f, 1e-4f);
+  EXPECT_NEAR(
+      glm::length(sixth.transform().position() - first.transform().position() - glm::vec3(-0.65f, 0, 0)), 0.f,
+      1e-4f);
+  const Model* look = first.GetComponentInChildren<Model>();
+  ASSERT_NE(look, nullptr);
+  const glm::quat flat = look->entity().transform().rotation();
+  EXPECT_NEAR(std::abs(glm::dot(flat, glm::quat(1.f, 0.f, 0.f, 0.f))), 1.f, 1e-4f);
+
   const auto* coins = world.FindComponent<CoinsManager>();
   ASSERT_NE(coins, nullptr);
   EXPECT_EQ(coins->coinsQueue.size(), 2u);
