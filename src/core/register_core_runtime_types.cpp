@@ -5,7 +5,6 @@
 #include "core/map/game_manager.hpp"
 #include "core/map/instance_manager.hpp"
 #include "core/map/map_hud.hpp"
-#include "core/map/store_manager.hpp"
 #include "core/profilers.hpp"
 #include "core/startup/bootstrap.hpp"
 #include "core/startup/initializable.hpp"
@@ -26,8 +25,7 @@ void RegisterMapManager(TypeRegistry& r) {
       .Field("IndicateInterTimerText", &MapHud::IndicateInterTimerText)
       .Field("FreeMovingItemPanel", &MapHud::FreeMovingItemPanel)
       .Field("MapPanel", &MapHud::MapPanel);
-  // The stations' fields join as their classes arrive (Counter, Trees, Machines, ...).
-  r.Component<StoreManager>("StoreManager");
+  // StoreManager is registered with the stations, whose classes its fields name.
   r.Component<InstanceManager>("InstanceManager")
       .Field("playerProfiler", &InstanceManager::playerProfiler)
       .Field("currencyProfiler", &InstanceManager::currencyProfiler)

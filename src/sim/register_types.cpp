@@ -3,6 +3,7 @@
 #include "core/register_core_types.hpp"
 #include "core/sound/sound_types.hpp"
 #include "customers/register_cash_types.hpp"
+#include "customers/register_customer_types.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
@@ -14,6 +15,7 @@
 #include "services/services_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
+#include "stations/register_station_types.hpp"
 #include "ui/register_ui_types.hpp"
 
 namespace freshstand {
@@ -44,6 +46,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterCoreRuntimeTypes(registry);
   RegisterPlayerTypes(registry);
   RegisterUiTypes(registry);
+  RegisterCustomerTypes(registry);
+  RegisterStationTypes(registry);
   RegisterSoundTypes(registry);
   RegisterCashTypes(registry);
   RegisterServicesTypes(registry);

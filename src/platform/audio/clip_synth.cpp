@@ -248,6 +248,15 @@ std::shared_ptr<AudioClip> DroneHorn() {
   return t.Finish("DroneHorn", kEffectPeak);
 }
 
+std::shared_ptr<AudioClip> MachineHum() {
+  // A soft motor drone with a slow wobble; one second that loops seamlessly.
+  Track t(1.0, true);
+  t.Play({0, 1.0, 110, 0, 0.18f, Wave::SoftSaw, 0.0, 0, 0.0, 0.02, 4.0});
+  t.Play({0, 1.0, 220, 0, 0.08f, Wave::Triangle, 0.0, 0, 0.0});
+  t.Soften(1200);
+  return t.Finish("MachineHum", kEffectPeak * 0.5f);
+}
+
 // ---------------------------------------------------------------- music
 
 // Eight bars at a relaxed, bouncy tempo: I-V-vi-IV, then I-V-IV-V back to the top.
@@ -337,6 +346,7 @@ std::shared_ptr<AudioClip> SynthesiseClip(std::string_view name) {
   if (name == "ButtonClick") return ButtonClick();
   if (name == "TrafficSound") return TrafficSound();
   if (name == "DroneHorn") return DroneHorn();
+  if (name == "MachineHum") return MachineHum();
   if (name == "BG") return Background();
   return nullptr;
 }
@@ -345,7 +355,7 @@ const ClipLibrary& BuiltInClips() {
   static const ClipLibrary library = [] {
     ClipLibrary lib;
     for (const char* name : {"Pick", "CashCollect", "CashInvest", "UnlockItem", "Unlock Item", "Trash",
-                             "ButtonClick", "TrafficSound", "DroneHorn", "BG"}) {
+                             "ButtonClick", "TrafficSound", "DroneHorn", "MachineHum", "BG"}) {
       lib.Add(SynthesiseClip(name));
     }
     return lib;

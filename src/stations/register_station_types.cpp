@@ -1,0 +1,56 @@
+#include "stations/register_station_types.hpp"
+
+#include "core/map/store_manager.hpp"
+#include "customers/counter.hpp"
+#include "platform/maps/type_registry.hpp"
+#include "stations/collect_fruit_crate.hpp"
+#include "stations/machine.hpp"
+
+namespace freshstand {
+
+namespace {
+
+void RegisterMachine(TypeRegistry& r) {
+  r.Record<MachineObjectData>("MachineObjectData").Field("Data", &MachineObjectData::Data);
+  r.Record<MachineMaterial>("MachineMaterial")
+      .Field("mainTextureOffset", &MachineMaterial::mainTextureOffset);
+  r.Component<Machine>("Machine")
+      .Field("isProductNeed", &Machine::isProductNeed)
+      .Field("MachineData", &Machine::MachineData)
+      .Field("stackData", &Machine::stackData)
+      .Field("stackDataFruitCrate", &Machine::stackDataFruitCrate)
+      .Field("TimeToProduceItem", &Machine::TimeToProduceItem)
+      .Field("GeneratePosition", &Machine::GeneratePosition)
+      .Field("MaxObject", &Machine::MaxObject)
+      .Field("MachineAnimator", &Machine::MachineAnimator)
+      .Field("MachineSound", &Machine::MachineSound)
+      .Field("MachineMat", &Machine::MachineMat)
+      .Field("AllAnimators", &Machine::AllAnimators)
+      .Field("AnimationAgainstType", &Machine::AnimationAgainstType)
+      .Field("UpgradeEffects", &Machine::UpgradeEffects)
+      .Field("CurrentItemType", &Machine::CurrentItemType);
+  r.Component<CollectFruitCrate>("CollectFruitCrate")
+      .Field("CurrentMachine", &CollectFruitCrate::CurrentMachine)
+      .Field("AcceptType", &CollectFruitCrate::AcceptType)
+      .Field("CollectPoint", &CollectFruitCrate::CollectPoint);
+}
+
+// Registered here, where its station classes are known; the fields of
+// stations still to come join as their classes arrive.
+void RegisterStoreManager(TypeRegistry& r) {
+  r.Component<StoreManager>("StoreManager")
+      .Field("Counter", &StoreManager::Counter)
+      .Field("PackageCounter", &StoreManager::PackageCounter)
+      .Field("DriveThruCounter", &StoreManager::DriveThruCounter)
+      .Field("Machines", &StoreManager::Machines)
+      .Field("CollectFruitCratePoint", &StoreManager::CollectFruitCratePoint);
+}
+
+}  // namespace
+
+void RegisterStationTypes(TypeRegistry& r) {
+  RegisterMachine(r);
+  RegisterStoreManager(r);
+}
+
+}  // namespace freshstand
