@@ -17,6 +17,7 @@
 #include "sim/sandbox.hpp"
 #include "stations/register_station_types.hpp"
 #include "ui/register_ui_types.hpp"
+#include "unlocks/register_unlock_types.hpp"
 
 namespace freshstand {
 namespace {
@@ -50,6 +51,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterStationTypes(registry);
   RegisterSoundTypes(registry);
   RegisterCashTypes(registry);
+  RegisterUnlockTypes(registry);
   RegisterServicesTypes(registry);
   RegisterSandboxTypes(registry);
 }
