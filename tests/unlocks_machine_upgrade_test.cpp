@@ -10,6 +10,8 @@
 #include "core/coins_manager.hpp"
 #include "core/global_data.hpp"
 #include "core/map/map_hud.hpp"
+#include "map_runtime_scenes.hpp"
+#include "platform/maps/map_loader.hpp"
 #include "platform/physics/collider.hpp"
 #include "station_rig.hpp"
 #include "unlocks/machine_upgrade.hpp"
@@ -55,7 +57,9 @@ struct PadShop {
     upgrade.machine = &rig.machine;
   }
 
-  void Run(double seconds) { world.RunUntil([] { return false; }, seconds, kFrame); }
+  void Run(double seconds) {
+    world.RunUntil([] { return false; }, seconds, kFrame);
+  }
   void StandOnPad() { rig.player.player.transform().SetPosition(kPadAt); }
   void StepOff() { rig.player.player.transform().SetPosition({-20.f, 0.f, 0.f}); }
   const std::string& Label() const { return upgrade.PriceText->text; }
@@ -157,6 +161,32 @@ TEST(MachineUpgradePad, APartlyPaidLevelIsStoredUnderTheMachinesNameAndLevel) {
   again.StandOnPad();
   ASSERT_TRUE(again.world.RunUntil([&] { return again.StoredLevel() == 1; }, 2.0, kFrame));
   EXPECT_EQ(GlobalData::Cash(), 44) << "the rest of the level costs exactly what was left";
+}
+
+TEST(MachineUpgradePad, AMapConfiguresThePadAndItsMachine) {
+  constexpr const char* kMap = R"({
+    "format": "freshstand-map", "version": 1, "name": "JuiceMap",
+    "entities": [
+      { "name": "JuiceMachine",
+        "components": { "Machine": { "MachineData": { "Data": { "MaxUpgradeLevel": 1, "MachineUpgrades": [
+            { "UpgradeTime": 0.3, "UpgradeValue": 5, "Price": 1500 }, { "UpgradeTime": 0.2, "UpgradeValue": 7 } ] } } } } },
+      { "name": "JuicePad",
+        "children": [ { "name": "Bar", "scale": [1, 2, 1], "children": [ { "name": "Filler" } ] } ],
+        "components": { "WorldLabel": {}, "Collider": { "isTrigger": true, "radius": 1 },
+                        "MachineUpgrade": { "PriceText": ".", "BackgroundForFiller": "./Bar",
+                                            "machine": "JuiceMachine" } } }
+    ] })";
+  PrefStore store;
+  GlobalData::Binding binding{store, [] { return std::string(kStationMap); }};
+  World world{1};
+  const LoadResult loaded = LoadMapFromString(kMap, "pad.json", world, testing::GameTypes());
+  ASSERT_TRUE(loaded) << loaded.error;
+  world.Frame(kFrame);
+  const auto* pad = world.FindComponent<MachineUpgrade>();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->PriceText->text, "1500") << "a machine pad shows the whole number";
+  EXPECT_FLOAT_EQ(pad->parentSizeAtY, 2.f);
+  EXPECT_EQ(world.FindComponent<Machine>()->MachineData.Data.MaxItemProduced, 5);
 }
 
 }  // namespace
