@@ -78,6 +78,7 @@ void PayPad::OnTriggerEnter(Entity& other) {
   if (!other.CompareTag("Player") || !AcceptsPayment()) return;
   if (Entity* scaled = ScaledOnEntry()) world().tweens().Scale(*scaled, EntryScale(), kScaleSeconds);
   isPlayerInArea = true;
+  StopPaying();  // one tick per pad, whatever the contacts
   InvokeRepeating(std::string(kTickName), kFirstTickSeconds, TickInterval(), [this] { PayTick(); });
 }
 

@@ -37,6 +37,8 @@
 // pause (either way), quit and destruction while the pad accepts payment; a
 // pad that keeps no partial payment returns "" from StoredPriceName.
 // The pad's entity carries the trigger volume; entry is by the tag "Player".
+// A pad that overrides the trigger, pause, quit or destroy callbacks calls
+// PayPad's from its own.
 
 #include <string>
 #include <string_view>
