@@ -20,6 +20,8 @@ namespace {
 void RegisterMapManager(TypeRegistry& r) {
   r.Component<MapHud>("MapHud")
       .Field("CashText", &MapHud::CashText)
+      .Field("DiamondText", &MapHud::DiamondText)
+      .Field("CoinsText", &MapHud::CoinsText)
       .Field("IndicateInterTimerText", &MapHud::IndicateInterTimerText)
       .Field("FreeMovingItemPanel", &MapHud::FreeMovingItemPanel)
       .Field("MapPanel", &MapHud::MapPanel);

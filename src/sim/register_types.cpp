@@ -2,6 +2,7 @@
 #include "core/register_core_runtime_types.hpp"
 #include "core/register_core_types.hpp"
 #include "core/sound/sound_types.hpp"
+#include "customers/register_cash_types.hpp"
 #include "customers/register_customer_types.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/audio/audio_map_types.hpp"
@@ -17,6 +18,7 @@
 #include "stations/register_station_types.hpp"
 #include "stations/register_fruit_types.hpp"
 #include "ui/register_ui_types.hpp"
+#include "unlocks/register_unlock_types.hpp"
 
 namespace freshstand {
 namespace {
@@ -49,6 +51,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterCustomerTypes(registry);
   RegisterStationTypes(registry);
   RegisterSoundTypes(registry);
+  RegisterCashTypes(registry);
+  RegisterUnlockTypes(registry);
   RegisterServicesTypes(registry);
   RegisterFruitStationTypes(registry);
   RegisterSandboxTypes(registry);

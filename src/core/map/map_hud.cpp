@@ -1,6 +1,28 @@
 #include "core/map/map_hud.hpp"
 
+#include "core/global_data.hpp"
+#include "core/global_events.hpp"
+#include "core/money_text.hpp"
+
 namespace freshstand {
+
+void MapHud::Awake() { GlobalEvents::OnUpdateCurrencyText.Subscribe<&MapHud::LoadCurrencyTexts>(*this); }
+
+void MapHud::OnDestroy() {
+  GlobalEvents::OnUpdateCurrencyText.Unsubscribe<&MapHud::LoadCurrencyTexts>(*this);
+}
+
+void MapHud::LoadCurrencyTexts() {
+  if (HudText* cash = CashText.get()) cash->text = MoneyText(GlobalData::Cash());
+  if (HudText* diamonds = DiamondText.get()) diamonds->text = MoneyText(GlobalData::Diamond());
+  if (HudText* coins = CoinsText.get()) coins->text = MoneyText(GlobalData::Coins());
+}
+
+void MapHud::PlayCashAttention() {
+  const HudText* cash = CashText.get();
+  Entity* label = cash ? cash->entity().parent() : nullptr;
+  if (HudPunch* punch = label ? label->GetComponent<HudPunch>() : nullptr) punch->Play();
+}
 
 void MapHud::ShowInterTimer(const std::string& text) {
   HudText* timer = IndicateInterTimerText.get();

@@ -1,8 +1,12 @@
 #pragma once
-// The part of a map's HUD that the map manager drives: the cash text it
-// writes at start, the interstitial countdown text, the free moving-item
-// offer panel and the map-selection panel. The full HUD (UIManager) extends
-// this with everything else; maps without it configure a MapHud alone.
+// The part of a map's HUD that the map manager and the wallet drive: the
+// currency texts, redrawn from the stored balances whenever the wallet
+// announces a change (OnUpdateCurrencyText, from creation until
+// destruction), the cash label's attention punch that price pads play when
+// they cannot take a payment, the interstitial countdown text, the free
+// moving-item offer panel and the map-selection panel. The full HUD
+// (UIManager) extends this with everything else; maps without it configure a
+// MapHud alone.
 
 #include <string>
 #include <string_view>
@@ -19,6 +23,8 @@ class MapHud : public Component {
   std::string_view TypeName() const override { return "MapHud"; }
 
   Handle<HudText> CashText;
+  Handle<HudText> DiamondText;
+  Handle<HudText> CoinsText;
   // "5", "4", ... while an interstitial is about to start.
   Handle<HudText> IndicateInterTimerText;
   Handle<Entity> FreeMovingItemPanel;
@@ -27,6 +33,14 @@ class MapHud : public Component {
 
   // Wires the map panel's buttons; the full HUD does the work.
   virtual void OpenMapPanelSetting() {}
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Writes the three balances in the money format ("$999", "$1.00K").
+  void LoadCurrencyTexts();
+  // Restarts the attention punch (a HudPunch) on the cash text's parent.
+  void PlayCashAttention();
 
   void ShowInterTimer(const std::string& text);
   void HideInterTimer();
