@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/instance_slot.hpp"
 #include "core/carrier.hpp"
 #include "core/lerp_manager.hpp"
 #include "core/stack_data.hpp"
@@ -54,7 +55,7 @@ class Stack_Controller : public Component, public PlayerCarrier {
   static constexpr int kExpectedStacks = 3;
 
   // The player's carry stack: the last one created; one of an unloaded map counts as none.
-  inline static Handle<Stack_Controller> instance;
+  inline static InstanceSlot<Stack_Controller> instance;
 
   std::string_view TypeName() const override { return "Stack_Controller"; }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/instance_slot.hpp"
 #include "core/helper_enums.hpp"
 #include "core/helper_records.hpp"
 #include "core/object_template.hpp"
@@ -23,7 +24,7 @@ namespace freshstand {
 
 class DataHandler : public Component {
  public:
-  inline static Handle<DataHandler> Instance;
+  inline static InstanceSlot<DataHandler> Instance;
 
   std::string_view TypeName() const override { return "DataHandler"; }
 

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "core/map/map_hud.hpp"
 #include "core/map/store_manager.hpp"
 #include "core/profilers.hpp"
@@ -20,7 +21,7 @@ namespace freshstand {
 
 class InstanceManager : public Component {
  public:
-  inline static Handle<InstanceManager> instance;
+  inline static InstanceSlot<InstanceManager> instance;
 
   std::string_view TypeName() const override { return "InstanceManager"; }
 
