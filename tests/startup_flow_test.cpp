@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -32,6 +34,7 @@ class StartupFlowTest : public ::testing::Test {
     });
   }
   ~StartupFlowTest() override {
+    scope.reset();
     session.reset();
     Log::SetSink({});
     Log::SetEnabled(false);
@@ -41,6 +44,7 @@ class StartupFlowTest : public ::testing::Test {
 
   // A new session on the same data folder, started on `map` ("" is the splash).
   void Run(const std::string& map) {
+    scope.reset();
     session.reset();
     SessionConfig config;
     config.dataDir = data;
@@ -48,6 +52,7 @@ class StartupFlowTest : public ::testing::Test {
     std::string error;
     session = GameSession::Open(config, error);
     ASSERT_TRUE(session) << error;
+    scope.emplace(session->context());  // the test reads the session's shared state
     ASSERT_TRUE(session->Start(map, error)) << error;
   }
   int Scene() const { return session->scenes().activeSceneIndex(); }
@@ -58,6 +63,7 @@ class StartupFlowTest : public ::testing::Test {
 
   testing::fs::path data;
   std::unique_ptr<GameSession> session;
+  std::optional<SessionContext::Scope> scope;
   std::vector<std::string> problems;
 };
 

@@ -20,6 +20,9 @@
 
 namespace freshstand {
 
+enum class RemoteConfigState { Absent, Pending, Completed, Failed };
+enum class RemoteConfigResult { Completed, Failed };
+
 class SceneManager;
 class StackManager;
 class _CoinsManager;
@@ -74,6 +77,8 @@ class GameContext {
   StoreBinding store;
   GlobalEventHub events;
   SceneManager* scenes = nullptr;  // the scene list MapScenes reads
+  RemoteConfigState remoteConfig = RemoteConfigState::Absent;  // RemoteConfigGate
+  int legacyCash = 0;                                          // GameManager's legacy cash counter
 
   // The session's wallet: the registered `_CoinsManager::Instance`, or nullptr.
   _CoinsManager* wallet();

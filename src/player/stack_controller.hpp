@@ -77,7 +77,8 @@ class Stack_Controller : public Component, public PlayerCarrier {
   Handle<Entity> PlayerMaxTag;
 
   void Awake() override { Initialize(); }
-  // Registers this carry stack as `instance`.
+  // Registers this carry stack as `instance` (the last created wins) and as the
+  // map registry's player stack when the map names none.
   void Initialize();
 
   // ---- the station side of every transfer

@@ -24,6 +24,8 @@ class VibrationExample : public Component {
   // The map's one, for callers without a reference (the settings panel); nullptr when none.
   static VibrationExample* Find(World& world);
 
+  // Becomes the map registry's vibration manager when the map names none.
+  void Awake() override;
   // Initialises the haptics back-end.
   void Start() override;
 

@@ -5,6 +5,12 @@
 //
 // The store is flushed when asked, when the application pauses or quits, when
 // the scene changes and every few seconds while it has unsaved writes.
+//
+// Each session owns its shared game state (a SessionContext holding the
+// GameContext): its calls run with that context current, and its world
+// installs it for every component callback. Code outside the session's calls
+// that reads shared state (a test) installs it with
+// `SessionContext::Scope scope(session.context());`.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +22,7 @@
 #include "platform/input/input_script.hpp"
 #include "platform/maps/scene_manager.hpp"
 #include "platform/store/pref_store.hpp"
+#include "platform/world/session_context.hpp"
 #include "platform/world/world.hpp"
 
 namespace freshstand {
@@ -53,6 +60,7 @@ class GameSession {
   // The store and a summary of the world, for --dump-state and golden runs.
   nlohmann::json DumpState() const;
 
+  SessionContext& context() { return *context_; }
   World& world() { return *world_; }
   PrefStore& store() { return *store_; }
   SceneManager& scenes() { return *scenes_; }
@@ -61,6 +69,7 @@ class GameSession {
  private:
   GameSession() = default;
 
+  std::unique_ptr<SessionContext> context_;  // first made, last freed
   std::filesystem::path dataDir_;
   std::unique_ptr<PrefStore> store_;
   std::unique_ptr<World> world_;

@@ -52,8 +52,7 @@ class GameManager : public Component {
   static constexpr double kFreeRiderPanelDelay = 15.0;    // not on top of the step that unlocked it
 
   inline static InstanceSlot<GameManager> instance;
-  // The legacy cash counter; no game operation changes it.
-  inline static int cash = 0;
+  // The legacy cash counter (GameContext::legacyCash) belongs to the session; no game operation changes it.
 
   std::string_view TypeName() const override { return "GameManager"; }
 

@@ -21,6 +21,13 @@ ComponentType& TypeRegistry::AddComponentType(std::string name, std::type_index 
   return *components_.back();
 }
 
+ComponentType& TypeRegistry::RegisteredComponentType(std::type_index type) {
+  for (const auto& registered : components_) {
+    if (registered->prototype && std::type_index(typeid(*registered->prototype)) == type) return *registered;
+  }
+  throw std::logic_error("fields added to a component type that is not registered");
+}
+
 RecordType& TypeRegistry::AddRecordType(std::string name, std::type_index type) {
   if (records_.count(type) || adapters_.count(type)) {
     throw std::logic_error("record type " + name + " is registered twice");

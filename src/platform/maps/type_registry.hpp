@@ -95,6 +95,14 @@ class TypeRegistry {
   // A component class that maps may add to entities; default constructible.
   template <class C>
   FieldsBuilder<C> Component(std::string name);
+  // More fields of a component registered before, added by a layer above the
+  // component's own (the fields' types live there). Throws when C is not registered.
+  template <class C>
+  FieldsBuilder<C> MoreFields();
+  template <class C>
+  bool IsRegistered() const {
+    return componentNames_.count(typeid(C)) != 0;
+  }
   // A plain struct used as a field value (a JSON object in maps).
   template <class R>
   FieldsBuilder<R> Record(std::string name);
@@ -124,6 +132,7 @@ class TypeRegistry {
 
  private:
   ComponentType& AddComponentType(std::string name, std::type_index type);
+  ComponentType& RegisteredComponentType(std::type_index type);
   RecordType& AddRecordType(std::string name, std::type_index type);
   void AddEnumType(EnumType type, std::type_index index);
   void AddName(std::string name, std::type_index type);
@@ -147,6 +156,11 @@ FieldsBuilder<C> TypeRegistry::Component(std::string name) {
   type.self = [](::freshstand::Component& c) -> void* { return static_cast<C*>(&c); };
   type.prototype = std::make_unique<C>();
   return FieldsBuilder<C>(type);
+}
+
+template <class C>
+FieldsBuilder<C> TypeRegistry::MoreFields() {
+  return FieldsBuilder<C>(RegisteredComponentType(typeid(C)));
 }
 
 template <class R>
