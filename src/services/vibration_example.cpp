@@ -7,7 +7,13 @@
 
 namespace freshstand {
 
-VibrationExample* VibrationExample::Find(World& world) { return world.FindComponent<VibrationExample>(); }
+VibrationExample* VibrationExample::Find(World& world) {
+  if (InstanceManager* registry = InstanceManager::instance.get()) {
+    if (VibrationExample* named = registry->vibrationManager.get(); named && &named->world() == &world)
+      return named;
+  }
+  return world.FindComponent<VibrationExample>();
+}
 
 bool VibrationExample::SwitchOn() { return GlobalData::Vibration() == 1; }
 

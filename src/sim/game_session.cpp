@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "core/global_data.hpp"
-#include "core/map/instance_manager.hpp"
 #include "core/map/map_scenes.hpp"
 #include "core/stack_manager.hpp"
 #include "platform/log/log.hpp"
@@ -50,13 +49,9 @@ nlohmann::json EntityJson(const Entity& e) {
   return j;
 }
 
-// The selection pulse of the map's haptics: the registry's vibration manager,
-// else the map's one; nothing on a map without haptics.
+// The selection pulse of the active map's haptics; nothing on a map without any.
 void PulseSelection(World& world) {
-  VibrationExample* haptics = nullptr;
-  if (InstanceManager* registry = InstanceManager::instance.get()) haptics = registry->vibrationManager.get();
-  if (!haptics) haptics = VibrationExample::Find(world);
-  if (haptics) haptics->VibrateSelection();
+  if (VibrationExample* haptics = VibrationExample::Find(world)) haptics->VibrateSelection();
 }
 
 }  // namespace
