@@ -137,7 +137,7 @@ SessionRun PlaySession(const std::filesystem::path& data, int amount, int times,
     GlobalEvents::OnCurrencyAddition.Subscribe<&HubTally::Count>(tally);
   }
   if (ready) session->Frame(1.0 / 60.0);  // the wallet starts listening
-  step.arrive_and_wait();  // both sessions are open before either pays
+  step.arrive_and_wait();                 // both sessions are open before either pays
   for (int i = 0; i < times; ++i) {
     if (ready) {
       const SessionContext::Scope scope(session->context());

@@ -5,10 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/global_data.hpp"

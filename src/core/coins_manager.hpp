@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/instance_slot.hpp"
 #include "core/helper_enums.hpp"
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/tween/ease.hpp"
 #include "platform/world/component.hpp"

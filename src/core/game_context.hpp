@@ -76,7 +76,7 @@ class GameContext {
   InstanceRegistry registries;
   StoreBinding store;
   GlobalEventHub events;
-  SceneManager* scenes = nullptr;  // the scene list MapScenes reads
+  SceneManager* scenes = nullptr;                              // the scene list MapScenes reads
   RemoteConfigState remoteConfig = RemoteConfigState::Absent;  // RemoteConfigGate
   int legacyCash = 0;                                          // GameManager's legacy cash counter
 

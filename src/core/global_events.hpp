@@ -57,10 +57,12 @@ class GlobalEvents {
 
   // Player upgrades (HUD buttons -> PlayerUpgradeManager).
   inline static constexpr HubEvent<&GlobalEventHub::OnUpdatePlayerCapacity> OnUpdatePlayerCapacity{};
-  inline static constexpr HubEvent<&GlobalEventHub::OnUpdatePlayerCapacityRewarded> OnUpdatePlayerCapacityRewarded{};
+  inline static constexpr HubEvent<&GlobalEventHub::OnUpdatePlayerCapacityRewarded>
+      OnUpdatePlayerCapacityRewarded{};
   inline static constexpr HubEvent<&GlobalEventHub::UpgradePlayerSpeed> UpgradePlayerSpeed{};
   inline static constexpr HubEvent<&GlobalEventHub::UpgradePlayerSpeedRewarded> UpgradePlayerSpeedRewarded{};
-  inline static constexpr HubEvent<&GlobalEventHub::OnUpdatePlayerProfit> OnUpdatePlayerProfit{};  // declared for the upgrade set; nothing raises it
+  // Declared for the upgrade set; nothing raises it.
+  inline static constexpr HubEvent<&GlobalEventHub::OnUpdatePlayerProfit> OnUpdatePlayerProfit{};
   // The wallet's balances changed: the HUD redraws them.
   inline static constexpr HubEvent<&GlobalEventHub::OnUpdateCurrencyText> OnUpdateCurrencyText{};
   // Money in and out (-> _CoinsManager).
@@ -72,12 +74,15 @@ class GlobalEvents {
   inline static constexpr HubEvent<&GlobalEventHub::OnEmployeeHire> OnEmployeeHire{};
   inline static constexpr HubEvent<&GlobalEventHub::OnEmployeeHireReward> OnEmployeeHireReward{};
   inline static constexpr HubEvent<&GlobalEventHub::OnUpdateEmployeeSpeed> OnUpdateEmployeeSpeed{};
-  inline static constexpr HubEvent<&GlobalEventHub::OnUpdateEmployeeSpeedReward> OnUpdateEmployeeSpeedReward{};
+  inline static constexpr HubEvent<&GlobalEventHub::OnUpdateEmployeeSpeedReward>
+      OnUpdateEmployeeSpeedReward{};
   inline static constexpr HubEvent<&GlobalEventHub::OnUpdateEmployeeCapacity> OnUpdateEmployeeCapacity{};
-  inline static constexpr HubEvent<&GlobalEventHub::OnUpdateEmployeeCapacityReward> OnUpdateEmployeeCapacityReward{};
+  inline static constexpr HubEvent<&GlobalEventHub::OnUpdateEmployeeCapacityReward>
+      OnUpdateEmployeeCapacityReward{};
   // Special-order payouts (HUD collect buttons -> DeliveryBoy, SpecialTable).
   inline static constexpr HubEvent<&GlobalEventHub::GetCoinsFromSpecialOrder> GetCoinsFromSpecialOrder{};
-  inline static constexpr HubEvent<&GlobalEventHub::GetCoinsFromSpecialOrderCouple> GetCoinsFromSpecialOrderCouple{};
+  inline static constexpr HubEvent<&GlobalEventHub::GetCoinsFromSpecialOrderCouple>
+      GetCoinsFromSpecialOrderCouple{};
 
   static void InvokePlayerCapacity() { OnUpdatePlayerCapacity.Raise(); }
   static void InvokePlayerCapacityRewarded() { OnUpdatePlayerCapacityRewarded.Raise(); }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/instance_slot.hpp"
 #include "core/animation_curve.hpp"
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/component.hpp"

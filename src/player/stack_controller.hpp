@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/instance_slot.hpp"
 #include "core/carrier.hpp"
+#include "core/instance_slot.hpp"
 #include "core/lerp_manager.hpp"
 #include "core/stack_data.hpp"
 #include "platform/routine/routine.hpp"

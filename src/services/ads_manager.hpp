@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/instance_slot.hpp"
 #include "core/helper_enums.hpp"
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/instance_slot.hpp"
 #include "core/helper_enums.hpp"
 #include "core/helper_records.hpp"
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"

@@ -38,7 +38,7 @@ class InstanceManager : public Component {
   Handle<MapHud> uIManager;           // the HUD
   Handle<StoreManager> storeManager;  // the station registry
   // Registered by the player's types:
-  Handle<Stack_Controller> playerStack;               // the player's carry stack
+  Handle<Stack_Controller> playerStack;             // the player's carry stack
   Handle<Quenholt::PlayerMovement> playerMovement;  // the player's movement
   // Registered by the services' types:
   Handle<VibrationExample> vibrationManager;  // the map's haptics

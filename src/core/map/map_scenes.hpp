@@ -47,7 +47,6 @@ class MapScenes {
   // Asks for the scene; false after one log line when it cannot be loaded
   // (the current scene then stays).
   static bool LoadScene(int buildIndex);
-
 };
 
 }  // namespace freshstand

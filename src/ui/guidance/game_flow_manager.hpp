@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/instance_slot.hpp"
 #include "core/helper_records.hpp"
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
