@@ -11,9 +11,11 @@
 // destroying, pause and quit, trigger callbacks), so components always see
 // their own session, and two sessions on two threads never meet.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace freshstand {
@@ -42,13 +44,17 @@ class SessionContext {
   };
 
   // This context's part of type T, made (default constructed) on first use.
+  // Any thread that has the context current may ask; the part is made once.
   template <class T>
   T& Part() {
-    const std::size_t index = PartIndex<T>();
-    if (index >= parts_.size()) parts_.resize(index + 1);
-    if (!parts_[index]) parts_[index] = std::make_unique<Holder<T>>();
-    return static_cast<Holder<T>&>(*parts_[index]).value;
+    std::atomic<PartBase*>& slot = parts_[PartIndex<T>()];
+    PartBase* part = slot.load(std::memory_order_acquire);
+    if (!part) part = Make(slot, [] { return std::unique_ptr<PartBase>(new Holder<T>()); });
+    return static_cast<Holder<T>*>(part)->value;
   }
+
+  // Part types a process may use; far more than the game has.
+  static constexpr std::size_t kMaxPartTypes = 64;
 
  private:
   struct PartBase {
@@ -58,17 +64,18 @@ class SessionContext {
   struct Holder final : PartBase {
     T value;
   };
-  static std::size_t NextPartIndex() {
-    static std::atomic<std::size_t> next{0};
-    return next.fetch_add(1);
-  }
+  using Maker = std::unique_ptr<PartBase> (*)();
+  PartBase* Make(std::atomic<PartBase*>& slot, Maker make);
+  static std::size_t NextPartIndex();
   template <class T>
   static std::size_t PartIndex() {
     static const std::size_t index = NextPartIndex();
     return index;
   }
 
-  std::vector<std::unique_ptr<PartBase>> parts_;
+  std::array<std::atomic<PartBase*>, kMaxPartTypes> parts_{};  // owned
+  std::vector<std::size_t> madeOrder_;
+  std::mutex making_;
 };
 
 }  // namespace freshstand
