@@ -22,8 +22,11 @@ ComponentType& TypeRegistry::AddComponentType(std::string name, std::type_index 
 }
 
 ComponentType& TypeRegistry::RegisteredComponentType(std::type_index type) {
-  for (const auto& registered : components_) {
-    if (registered->prototype && std::type_index(typeid(*registered->prototype)) == type) return *registered;
+  const auto name = componentNames_.find(type);
+  if (name != componentNames_.end()) {
+    for (const auto& registered : components_) {
+      if (registered->name == name->second) return *registered;
+    }
   }
   throw std::logic_error("fields added to a component type that is not registered");
 }

@@ -99,9 +99,11 @@ class TypeRegistry {
   // component's own (the fields' types live there). Throws when C is not registered.
   template <class C>
   FieldsBuilder<C> MoreFields();
+  // Whether maps may add C (registered with Component).
   template <class C>
   bool IsRegistered() const {
-    return componentNames_.count(typeid(C)) != 0;
+    const auto name = componentNames_.find(typeid(C));
+    return name != componentNames_.end() && FindComponent(name->second) != nullptr;
   }
   // A plain struct used as a field value (a JSON object in maps).
   template <class R>
