@@ -175,6 +175,7 @@ void World::Deactivate(Component& c) {
 }
 
 void World::EntityActivationChanged(Entity& entity, bool nowActive) {
+  const SessionContext::Scope scope(*context_);
   auto& list = entity.components_;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component& c = *list[i];
