@@ -172,11 +172,14 @@ TEST(GlobalEventsTest, ConcurrentSubscribeAndUnsubscribeLoseNothing) {
   for (int i = 0; i < kThreads * kKept; ++i) kept.push_back(std::make_unique<Tally>());
 
   // Runs `work(thread)` on every thread while the main thread keeps raising.
+  // The helpers work in the main thread's session, as any thread joining one does.
+  SessionContext& session = SessionContext::Current();
   const auto inParallel = [&](const std::function<void(int)>& work) {
     std::atomic<int> done{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
+        const SessionContext::Scope scope(session);
         work(t);
         done.fetch_add(1);
       });

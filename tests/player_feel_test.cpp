@@ -73,37 +73,41 @@ PlayedRun PlayPractice(double fps, bool cameraFollowsTheBody) {
   EXPECT_TRUE(session) << error;
   PlayedRun run;
   if (!session) return run;
-  EXPECT_TRUE(session->Start(kMap.string(), error)) << error;
-  World& world = session->world();
+  {
+    // The run reads the session's registries and transfers.
+    const SessionContext::Scope scope(session->context());
+    EXPECT_TRUE(session->Start(kMap.string(), error)) << error;
+    World& world = session->world();
 
-  Entity* player = world.FindPath("Player");
-  Stack_Controller* carry = Stack_Controller::instance.get();
-  LerpManager* tower = LerpManager::instance.get();
-  Camera* camera = Camera::Main(world);
-  EXPECT_TRUE(player && carry && tower && camera);
-  if (!player || !carry || !tower || !camera) return run;
-  CameraFollow* follow = camera->entity().GetComponent<CameraFollow>();
-  if (cameraFollowsTheBody) follow->target = player;
+    Entity* player = world.FindPath("Player");
+    Stack_Controller* carry = Stack_Controller::instance.get();
+    LerpManager* tower = LerpManager::instance.get();
+    Camera* camera = Camera::Main(world);
+    EXPECT_TRUE(player && carry && tower && camera);
+    if (!player || !carry || !tower || !camera) return run;
+    CameraFollow* follow = camera->entity().GetComponent<CameraFollow>();
+    if (cameraFollowsTheBody) follow->target = player;
 
-  std::vector<StackData> station(1);
-  station[0].parent = &world.CreateEntity("TestStation");
-  for (int i = 0; i < kCarriedItems; ++i) {
-    Entity& item = world.CreateEntity("Juice" + std::to_string(i), station[0].parent.get());
-    item.AddComponent<PickupItems>().ItemType = Helper::ItemType::Item;
-    station[0].items.push_back(&item);
-    StackManager::Instance().SaleStackToPlayer(player, station, Helper::WorldSpace::Global,
-                                               StackManager::kSaleAnimationSpeed,
-                                               StackManager::kSaleJumpPower);
-    carry->AfterTransfer(FollowSpeed::ForStations(carry->stackCount));
-  }
+    std::vector<StackData> station(1);
+    station[0].parent = &world.CreateEntity("TestStation");
+    for (int i = 0; i < kCarriedItems; ++i) {
+      Entity& item = world.CreateEntity("Juice" + std::to_string(i), station[0].parent.get());
+      item.AddComponent<PickupItems>().ItemType = Helper::ItemType::Item;
+      station[0].items.push_back(&item);
+      StackManager::Instance().SaleStackToPlayer(player, station, Helper::WorldSpace::Global,
+                                                 StackManager::kSaleAnimationSpeed,
+                                                 StackManager::kSaleJumpPower);
+      carry->AfterTransfer(FollowSpeed::ForStations(carry->stackCount));
+    }
 
-  const double dt = 1.0 / fps;
-  while (world.time().time + 1e-9 < kRunSeconds) {
-    session->Frame(dt);
-    run.laidOut = std::max(run.laidOut, static_cast<int>(tower->Colelctiongame.size()));
-    run.frames.push_back({world.time().time, dt, tower->EndPoint->transform().position(),
-                          tower->FlowPoint->transform().position(), camera->entity().transform().position(),
-                          follow->enabled()});
+    const double dt = 1.0 / fps;
+    while (world.time().time + 1e-9 < kRunSeconds) {
+      session->Frame(dt);
+      run.laidOut = std::max(run.laidOut, static_cast<int>(tower->Colelctiongame.size()));
+      run.frames.push_back({world.time().time, dt, tower->EndPoint->transform().position(),
+                            tower->FlowPoint->transform().position(), camera->entity().transform().position(),
+                            follow->enabled()});
+    }
   }
   session.reset();
   fs::remove_all(data);

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "temp_folder.hpp"
 #include "private_display.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "map_runtime_scenes.hpp"
-#include "temp_folder.hpp"
 #include "sim/game_session.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {

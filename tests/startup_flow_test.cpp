@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/global_data.hpp"
@@ -33,6 +34,7 @@ class StartupFlowTest : public ::testing::Test {
     });
   }
   ~StartupFlowTest() override {
+    scope.reset();
     session.reset();
     Log::SetSink({});
     Log::SetEnabled(false);
@@ -41,6 +43,7 @@ class StartupFlowTest : public ::testing::Test {
 
   // A new session on the same data folder, started on `map` ("" is the splash).
   void Run(const std::string& map) {
+    scope.reset();
     session.reset();
     SessionConfig config;
     config.dataDir = data;
@@ -48,6 +51,7 @@ class StartupFlowTest : public ::testing::Test {
     std::string error;
     session = GameSession::Open(config, error);
     ASSERT_TRUE(session) << error;
+    scope.emplace(session->context());  // the test reads the session's shared state
     ASSERT_TRUE(session->Start(map, error)) << error;
   }
   int Scene() const { return session->scenes().activeSceneIndex(); }
@@ -58,6 +62,7 @@ class StartupFlowTest : public ::testing::Test {
 
   testing::TempFolder data{"startup"};
   std::unique_ptr<GameSession> session;
+  std::optional<SessionContext::Scope> scope;
   std::vector<std::string> problems;
 };
 

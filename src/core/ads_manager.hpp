@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/helper_enums.hpp"
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -20,7 +21,7 @@ namespace freshstand {
 
 class AdsManager : public Component {
  public:
-  inline static Handle<AdsManager> instance;
+  inline static InstanceSlot<AdsManager> instance;
 
   // Purpose of the next rewarded ad; the caller sets it right before ShowRewardedAd().
   Helper::AdsTypes Type = Helper::AdsTypes::Money;

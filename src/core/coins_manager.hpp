@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/helper_enums.hpp"
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/tween/ease.hpp"
 #include "platform/world/component.hpp"
@@ -29,7 +30,7 @@ class _CoinsManager : public Component {
   static constexpr double kCoinSettleSeconds = 1.0;
 
   // The map's wallet: the first one created while none is alive.
-  inline static Handle<_CoinsManager> Instance;
+  inline static InstanceSlot<_CoinsManager> Instance;
 
   std::string_view TypeName() const override { return "_CoinsManager"; }
 

@@ -24,6 +24,8 @@
 namespace freshstand {
 
 class GlobalEvents;
+template <auto Member>
+class HubEvent;
 
 namespace event_detail {
 template <class M>
@@ -154,6 +156,8 @@ class EventSlot {
 
  private:
   friend class GlobalEvents;
+  template <auto Member>
+  friend class HubEvent;
 
   // Calls every handler in subscription order, on the caller's stack. A handler
   // that throws ends the raise; the exception reaches the raiser. Main thread.

@@ -1,9 +1,9 @@
 #include "core/global_data.hpp"
 
 #include <limits>
-#include <set>
 #include <variant>
 
+#include "core/game_context.hpp"
 #include "platform/log/log.hpp"
 #include "platform/world/entity.hpp"
 
@@ -11,16 +11,7 @@ namespace freshstand {
 
 namespace {
 
-struct BindingState {
-  PrefStore* store = nullptr;
-  GlobalData::MapNameSource mapName;
-  std::set<std::string, std::less<>> warnedKeys;  // damaged keys already reported for this store
-};
-
-BindingState& State() {
-  static BindingState state;
-  return state;
-}
+StoreBinding& State() { return GameContext::Current().store; }
 
 // One line per damaged key and store, not one per read: some values are read every frame.
 void WarnOnce(std::string_view key, const std::string& message) {
@@ -59,14 +50,13 @@ GlobalData::Binding::Binding(PrefStore& store, MapNameSource mapName)
 GlobalData::Binding::~Binding() { Bind(previousStore_, std::move(previousMapName_)); }
 
 PrefStore& GlobalData::Store() {
-  if (State().store) return *State().store;
-  static PrefStore unbound;
-  static bool said = false;
-  if (!said) {
-    said = true;
+  StoreBinding& state = State();
+  if (state.store) return *state.store;
+  if (!state.unbound) {
+    state.unbound = std::make_unique<PrefStore>();
     Log::Warning("GlobalData: no progress store is bound; progress is kept in memory only");
   }
-  return unbound;
+  return *state.unbound;
 }
 
 std::string GlobalData::MapName() { return State().mapName ? State().mapName() : std::string(); }

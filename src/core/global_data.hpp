@@ -13,13 +13,15 @@
 //
 // Booleans are stored as 1 and 0 and read as true only when the integer is 1.
 // Absent keys read 0, 0.0 or "". Writes go to the store at once; flushing to
-// disk is the store owner's business. Main thread only.
+// disk is the store owner's business. The binding and the in-memory values
+// belong to the session current on this thread (GameContext::Current()).
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 
+#include "core/game_context.hpp"
 #include "core/global_data_keys.hpp"
 #include "platform/store/pref_store.hpp"
 
@@ -33,8 +35,9 @@ class GlobalData {
 
   GlobalData() = delete;
 
-  // Points the facade at the game's store and at the source of the active
-  // map's name. Unbound, it uses a process-lifetime in-memory store (and says so once).
+  // Points the current session's facade at the game's store and at the source
+  // of the active map's name. Unbound, it uses an in-memory store of the
+  // session (and says so once).
   static void Bind(PrefStore* store, MapNameSource mapName);
   // Binds for a scope and restores the previous binding afterwards.
   class Binding {
@@ -305,18 +308,18 @@ class GlobalData {
   static void SetWorkerPosition(const Entity& Worker);
   static glm::vec3 GetWorkerPosition(const Entity& Worker);
 
-  // ---- held in memory only, reset with the process; filled from remote configuration
-  static const std::string& InterstitialAdUnit() { return interstitialAdUnit_; }
-  static void SetInterstitialAdUnit(std::string value) { interstitialAdUnit_ = std::move(value); }
+  // ---- held in memory only, reset with the session; filled from remote configuration
+  static const std::string& InterstitialAdUnit() { return Memory().interstitialAdUnit; }
+  static void SetInterstitialAdUnit(std::string value) { Memory().interstitialAdUnit = std::move(value); }
   // Seconds between interstitials; 0 = not received.
-  static int InterstitialAdTime() { return interstitialAdTime_; }
-  static void SetInterstitialAdTime(int value) { interstitialAdTime_ = value; }
-  static int OrangeMapColorTheme() { return orangeMapColorTheme_; }
-  static void SetOrangeMapColorTheme(int value) { orangeMapColorTheme_ = value; }
-  static int IcecreamMapColorTheme() { return icecreamMapColorTheme_; }
-  static void SetIcecreamMapColorTheme(int value) { icecreamMapColorTheme_ = value; }
-  static bool IsShortMap() { return isShortMap_; }
-  static void SetIsShortMap(bool value) { isShortMap_ = value; }
+  static int InterstitialAdTime() { return Memory().interstitialAdTime; }
+  static void SetInterstitialAdTime(int value) { Memory().interstitialAdTime = value; }
+  static int OrangeMapColorTheme() { return Memory().orangeMapColorTheme; }
+  static void SetOrangeMapColorTheme(int value) { Memory().orangeMapColorTheme = value; }
+  static int IcecreamMapColorTheme() { return Memory().icecreamMapColorTheme; }
+  static void SetIcecreamMapColorTheme(int value) { Memory().icecreamMapColorTheme = value; }
+  static bool IsShortMap() { return Memory().isShortMap; }
+  static void SetIsShortMap(bool value) { Memory().isShortMap = value; }
 
   // ---- key composition, exposed for the parts that use the store directly
   // text + MapName
@@ -337,11 +340,7 @@ class GlobalData {
   static void WriteBool(std::string_view key, bool value) { WriteInt(key, value ? 1 : 0); }
 
  private:
-  inline static std::string interstitialAdUnit_;
-  inline static int interstitialAdTime_ = 0;
-  inline static int orangeMapColorTheme_ = 0;
-  inline static int icecreamMapColorTheme_ = 0;
-  inline static bool isShortMap_ = false;
+  static StoreBinding& Memory() { return GameContext::Current().store; }
 };
 
 }  // namespace freshstand

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/animation_curve.hpp"
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/component.hpp"
@@ -30,7 +31,7 @@ class LerpManager : public Component {
   static constexpr float kStartgamenEWRaise = 0.85f;
 
   // The player's tower: the last one created.
-  inline static Handle<LerpManager> instance;
+  inline static InstanceSlot<LerpManager> instance;
 
   std::string_view TypeName() const override { return "LerpManager"; }
 

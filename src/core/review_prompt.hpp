@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -14,7 +15,7 @@ class ReviewPrompt : public Component {
  public:
   std::string_view TypeName() const override { return "ReviewPrompt"; }
   // The prompt in charge; callers skip the rating when it is empty.
-  inline static Handle<ReviewPrompt> Instance;
+  inline static InstanceSlot<ReviewPrompt> Instance;
 
   virtual void RateAndReview() = 0;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/carrier.hpp"
+#include "core/game_context.hpp"
 #include "platform/log/log.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/world/world.hpp"
@@ -33,10 +34,7 @@ std::optional<Helper::ItemType> KindForTransfer(const Entity& item, std::string_
 
 }  // namespace
 
-StackManager& StackManager::Instance() {
-  static StackManager manager;
-  return manager;
-}
+StackManager& StackManager::Instance() { return GameContext::Current().stackManager(); }
 
 void StackManager::GenerateStack(Entity* item, Entity* position, std::span<StackData> stackData,
                                  int currentStack, Helper::WorldSpace space) {

@@ -1,7 +1,7 @@
 #pragma once
 // The three item transfers: onto a station's stack with a jump, into a rack
 // slot without motion, and from a station's stack onto the player or a worker.
-// A process-wide object created on first use; it is not part of any world.
+// One per game session, made on first use (GameContext::stackManager()).
 //
 // Each transfer checks everything it needs before it changes anything: a
 // missing item, anchor, carry stack, tower or an index out of range leaves all
@@ -54,10 +54,11 @@ class StackManager {
   Handle<LerpManager> lerpManager;  // the player's tower during the last transfer
   Handle<Component> controller;     // the player's carry stack during the last transfer
   Handle<Entity> targetPos;
-  // The selection haptic pulse for every item the player receives; set by the device services.
+  // The selection haptic pulse for every item the player receives; the session connects it.
   std::function<void()> VibrateSelection;
 
  private:
+  friend class GameContext;
   StackManager() = default;
   void ToPlayer(Entity& carrierEntity, StackData& src, float animationSpeed, float jumpPower);
   void ToWorker(Entity& carrierEntity, StackData& src, float animationSpeed, float jumpPower);

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/tween/ease.hpp"
 #include "platform/world/component.hpp"
@@ -26,7 +27,7 @@ class CoinsManager : public Component {
   static constexpr float kLandedScale = 2.f;  // reset on landing, for its next flight
 
   // The map's coin flight: the first one created while none is alive.
-  inline static Handle<CoinsManager> Instance;
+  inline static InstanceSlot<CoinsManager> Instance;
 
   std::string_view TypeName() const override { return "CoinsManager"; }
 

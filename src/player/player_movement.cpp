@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/map/instance_manager.hpp"
 #include "platform/visual/camera.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/world.hpp"
@@ -14,6 +15,11 @@ namespace {
 // Below this horizontal length a forward axis has no usable heading (looking straight down).
 constexpr float kNoHeadingSquared = 1e-12f;
 }  // namespace
+
+void PlayerMovement::Awake() {
+  if (InstanceManager* registry = InstanceManager::instance.get(); registry && !registry->playerMovement)
+    registry->playerMovement = this;
+}
 
 void PlayerMovement::Start() {
   if (!_rigidbody) _rigidbody = entity().GetComponent<Rigidbody>();

@@ -43,6 +43,8 @@ class PlayerMovement : public Component {
   float RotationSpeed() const { return _rotationSpeed; }
   void SetRotationSpeed(float speed) { _rotationSpeed = speed; }
 
+  // Becomes the map registry's player movement when the map names none.
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 

@@ -1,5 +1,6 @@
 #include "player/register_player_types.hpp"
 
+#include "core/map/instance_manager.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "player/collectables.hpp"
 #include "player/follow_camera.hpp"
@@ -30,6 +31,12 @@ void RegisterPlayerTypes(TypeRegistry& r) {
       .Field("totalCash", &Stack_Controller::totalCash)
       .Field("MaxObject", &Stack_Controller::MaxObject)
       .Field("PlayerMaxTag", &Stack_Controller::PlayerMaxTag);
+  // The map registry's player fields, when the registry is registered (the core types).
+  if (r.IsRegistered<InstanceManager>()) {
+    r.MoreFields<InstanceManager>()
+        .Field("playerStack", &InstanceManager::playerStack)
+        .Field("playerMovement", &InstanceManager::playerMovement);
+  }
 
   r.Enum<Gold>("Gold",
                {{"RawGold", Gold::RawGold}, {"PureGold", Gold::PureGold}, {"Artifacts", Gold::Artifacts}});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/map/instance_manager.hpp"
 #include "core/pickup_items.hpp"
 #include "platform/log/log.hpp"
 #include "platform/tween/tween_engine.hpp"
@@ -24,7 +25,11 @@ bool LowersTower(TopItemHeight rule, ItemType kind) {
 
 }  // namespace
 
-void Stack_Controller::Initialize() { instance = this; }
+void Stack_Controller::Initialize() {
+  instance = this;
+  if (InstanceManager* registry = InstanceManager::instance.get(); registry && !registry->playerStack)
+    registry->playerStack = this;
+}
 
 void Stack_Controller::SetCapacity(float upgradeValue) {
   CheckMaxStack = std::max(0, static_cast<int>(upgradeValue));

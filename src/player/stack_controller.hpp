@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/carrier.hpp"
+#include "core/instance_slot.hpp"
 #include "core/lerp_manager.hpp"
 #include "core/stack_data.hpp"
 #include "platform/routine/routine.hpp"
@@ -54,7 +55,7 @@ class Stack_Controller : public Component, public PlayerCarrier {
   static constexpr int kExpectedStacks = 3;
 
   // The player's carry stack: the last one created; one of an unloaded map counts as none.
-  inline static Handle<Stack_Controller> instance;
+  inline static InstanceSlot<Stack_Controller> instance;
 
   std::string_view TypeName() const override { return "Stack_Controller"; }
 
@@ -76,7 +77,8 @@ class Stack_Controller : public Component, public PlayerCarrier {
   Handle<Entity> PlayerMaxTag;
 
   void Awake() override { Initialize(); }
-  // Registers this carry stack as `instance`.
+  // Registers this carry stack as `instance` (the last created wins) and as the
+  // map registry's player stack when the map names none.
   void Initialize();
 
   // ---- the station side of every transfer

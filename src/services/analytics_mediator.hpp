@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -17,7 +18,7 @@ class AnalyticsMediator : public Component {
  public:
   std::string_view TypeName() const override { return "AnalyticsMediator"; }
 
-  inline static Handle<AnalyticsMediator> instance;
+  inline static InstanceSlot<AnalyticsMediator> instance;
 
   void Awake() override;
   void Start() override;

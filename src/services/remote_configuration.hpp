@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -48,7 +49,7 @@ class RemoteConfiguration : public Component {
     Unfinished,  // the fetch task ended without completing; the start-up was not continued
   };
 
-  inline static Handle<RemoteConfiguration> Instance;
+  inline static InstanceSlot<RemoteConfiguration> Instance;
 
   void Awake() override;
   void Start() override;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -24,7 +25,7 @@ class ServicesConnection : public Component {
  public:
   std::string_view TypeName() const override { return "ServicesConnection"; }
 
-  inline static Handle<ServicesConnection> instance;
+  inline static InstanceSlot<ServicesConnection> instance;
   bool isOK = false;  // kept for map data; nothing sets it
 
   void Start() override;

@@ -1,5 +1,6 @@
 #include "services/services_types.hpp"
 
+#include "core/map/instance_manager.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "services/analytics_mediator.hpp"
 #include "services/app_rating.hpp"
@@ -18,6 +19,9 @@ void RegisterServicesTypes(TypeRegistry& r) {
   r.Component<AnalyticsMediator>("AnalyticsMediator");
   r.Component<RemoteConfiguration>("RemoteConfiguration");
   r.Component<VibrationExample>("VibrationExample");
+  // The map registry's haptics field, when the registry is registered (the core types).
+  if (r.IsRegistered<InstanceManager>())
+    r.MoreFields<InstanceManager>().Field("vibrationManager", &InstanceManager::vibrationManager);
   r.Component<AppRating>("AppRating")
       .Field("storeAddress", &AppRating::storeAddress)
       .Field("applicationId", &AppRating::applicationId);

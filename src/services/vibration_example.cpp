@@ -1,14 +1,26 @@
 #include "services/vibration_example.hpp"
 
 #include "core/global_data.hpp"
+#include "core/map/instance_manager.hpp"
 #include "platform/world/world.hpp"
 #include "services/game_services.hpp"
 
 namespace freshstand {
 
-VibrationExample* VibrationExample::Find(World& world) { return world.FindComponent<VibrationExample>(); }
+VibrationExample* VibrationExample::Find(World& world) {
+  if (InstanceManager* registry = InstanceManager::instance.get()) {
+    if (VibrationExample* named = registry->vibrationManager.get(); named && &named->world() == &world)
+      return named;
+  }
+  return world.FindComponent<VibrationExample>();
+}
 
 bool VibrationExample::SwitchOn() { return GlobalData::Vibration() == 1; }
+
+void VibrationExample::Awake() {
+  if (InstanceManager* registry = InstanceManager::instance.get(); registry && !registry->vibrationManager)
+    registry->vibrationManager = this;
+}
 
 void VibrationExample::Start() { GameServices(world()).haptics().Initialise(); }
 

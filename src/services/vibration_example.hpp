@@ -22,9 +22,13 @@ class VibrationExample : public Component, public VibrationFeedback {
   static constexpr int kPeekMilliseconds = 100;
   static constexpr int kDefaultVibrationMilliseconds = 400;  // the phone's own default buzz
 
-  // The map's one, for callers without a reference (the settings panel); nullptr when none.
+  // The map's one, for callers without a reference (the settings panel, the
+  // item-transfer pulse): the map registry's vibration manager, else the
+  // first in the world; nullptr when none.
   static VibrationExample* Find(World& world);
 
+  // Becomes the map registry's vibration manager when the map names none.
+  void Awake() override;
   // Initialises the haptics back-end.
   void Start() override;
 

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
@@ -19,7 +20,7 @@ class WiFiChecker : public Component {
   static constexpr int kDefaultCheckFrames = 60;
 
   // The first one created.
-  inline static Handle<WiFiChecker> Instance;
+  inline static InstanceSlot<WiFiChecker> Instance;
 
   Handle<Entity> PopupPanel;
   Handle<HudButton> connectButton;

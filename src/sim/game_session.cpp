@@ -6,8 +6,10 @@
 
 #include "core/global_data.hpp"
 #include "core/map/map_scenes.hpp"
+#include "core/stack_manager.hpp"
 #include "platform/log/log.hpp"
 #include "platform/world/component.hpp"
+#include "services/vibration_example.hpp"
 
 namespace freshstand {
 namespace {
@@ -48,10 +50,17 @@ nlohmann::json EntityJson(const Entity& e) {
   return j;
 }
 
+// The selection pulse of the active map's haptics; nothing on a map without any.
+void PulseSelection(World& world) {
+  if (VibrationExample* haptics = VibrationExample::Find(world)) haptics->VibrateSelection();
+}
+
 }  // namespace
 
 std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std::string& error) {
   std::unique_ptr<GameSession> s(new GameSession());
+  s->context_ = std::make_unique<SessionContext>();
+  const SessionContext::Scope scope(*s->context_);
   s->dataDir_ = config.dataDir.empty() ? DefaultDataFolder() : config.dataDir;
   if (std::string problem = PrefStore::CheckFolder(s->dataDir_); !problem.empty()) {
     error = problem;
@@ -91,10 +100,14 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
   // Progress is written out whenever the map changes.
   PrefStore* store = s->store_.get();
   s->scenes_->OnSceneUnloading([store](int, const std::string&) { store->Flush(); });
+  // Every item the player receives gives the selection haptic, on every map.
+  World* world = s->world_.get();
+  StackManager::Instance().VibrateSelection = [world] { PulseSelection(*world); };
   return s;
 }
 
 GameSession::~GameSession() {
+  const SessionContext::Scope scope(*context_);
   if (!quit_ && store_) store_->Flush();
   MapScenes::Bind(nullptr);
   // The world goes before the scene manager and the store its components may use.
@@ -104,6 +117,7 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(const std::string& map, std::string& error) {
+  const SessionContext::Scope scope(*context_);
   // Resolve and check the map before anything changes, so that a bad map
   // argument leaves the stored progress exactly as it was.
   std::filesystem::path file;
@@ -136,6 +150,7 @@ bool GameSession::Start(const std::string& map, std::string& error) {
 }
 
 void GameSession::Frame(double realSeconds) {
+  const SessionContext::Scope scope(*context_);
   if (script_) script_->Apply(world_->time().time, world_->input());
   world_->Frame(realSeconds);
   const double now = realClock_();
@@ -150,11 +165,13 @@ void GameSession::RunFor(double gameSeconds, double frameSeconds) {
 }
 
 void GameSession::Pause(bool paused) {
+  const SessionContext::Scope scope(*context_);
   world_->Pause(paused);
   if (paused) store_->Flush();
 }
 
 void GameSession::Quit() {
+  const SessionContext::Scope scope(*context_);
   if (quit_) return;
   world_->Quit();
   store_->Flush();

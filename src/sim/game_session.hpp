@@ -7,6 +7,12 @@
 // the scene changes and every few seconds of real (wall) time while it has
 // unsaved writes: a headless run many times faster than play does not write
 // the file more often for it.
+//
+// Each session owns its shared game state (a SessionContext holding the
+// GameContext): its calls run with that context current, and its world
+// installs it for every component callback. Code outside the session's calls
+// that reads shared state (a test) installs it with
+// `SessionContext::Scope scope(session.context());`.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +25,7 @@
 #include "platform/input/input_script.hpp"
 #include "platform/maps/scene_manager.hpp"
 #include "platform/store/pref_store.hpp"
+#include "platform/world/session_context.hpp"
 #include "platform/world/world.hpp"
 
 namespace freshstand {
@@ -60,6 +67,7 @@ class GameSession {
   // The store and a summary of the world, for --dump-state and golden runs.
   nlohmann::json DumpState() const;
 
+  SessionContext& context() { return *context_; }
   World& world() { return *world_; }
   PrefStore& store() { return *store_; }
   SceneManager& scenes() { return *scenes_; }
@@ -68,6 +76,7 @@ class GameSession {
  private:
   GameSession() = default;
 
+  std::unique_ptr<SessionContext> context_;  // first made, last freed
   std::filesystem::path dataDir_;
   std::unique_ptr<PrefStore> store_;
   std::unique_ptr<World> world_;

@@ -15,8 +15,8 @@
 #include "services/services_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
-#include "stations/register_station_types.hpp"
 #include "stations/register_fruit_types.hpp"
+#include "stations/register_station_types.hpp"
 #include "ui/register_ui_types.hpp"
 #include "unlocks/register_unlock_types.hpp"
 

@@ -15,6 +15,7 @@
 
 #include "core/helper_enums.hpp"
 #include "core/helper_records.hpp"
+#include "core/instance_slot.hpp"
 #include "core/object_template.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
@@ -23,7 +24,7 @@ namespace freshstand {
 
 class DataHandler : public Component {
  public:
-  inline static Handle<DataHandler> Instance;
+  inline static InstanceSlot<DataHandler> Instance;
 
   std::string_view TypeName() const override { return "DataHandler"; }
 

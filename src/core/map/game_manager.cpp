@@ -42,7 +42,7 @@ void GameManager::Start() {
 
   Manager = InstanceManager::instance;
   if (Manager) {
-    if (MapHud* hud = HudOfMap()) hud->SetCashText(ThousandsText(cash, 1));
+    if (MapHud* hud = HudOfMap()) hud->SetCashText(ThousandsText(GameContext::Current().legacyCash, 1));
   }
 
   if (const int remote = GlobalData::InterstitialAdTime(); remote != 0) {
@@ -128,6 +128,7 @@ void GameManager::OpenMapTurorial() {
 }
 
 void GameManager::Cash(int amount, ::freshstand::Cash type) {
+  int& cash = GameContext::Current().legacyCash;
   cash += type == ::freshstand::Cash::Add ? amount : -amount;
   GlobalData::Store().SetInt(GlobalDataKeys::kCash, cash);
   GlobalData::SetCash(cash);

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "core/map/instance_manager.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/world/component.hpp"
@@ -50,9 +51,8 @@ class GameManager : public Component {
   static constexpr double kFirstInterstitialDelay = 5.0;  // lets the step's own feedback finish first
   static constexpr double kFreeRiderPanelDelay = 15.0;    // not on top of the step that unlocked it
 
-  inline static Handle<GameManager> instance;
-  // The legacy cash counter; no game operation changes it.
-  inline static int cash = 0;
+  inline static InstanceSlot<GameManager> instance;
+  // The legacy cash counter (GameContext::legacyCash) belongs to the session; no game operation changes it.
 
   std::string_view TypeName() const override { return "GameManager"; }
 

@@ -4,12 +4,15 @@
 // while no live one is registered becomes `instance`. When the map unloads
 // the handle reads empty, so the next map's registry takes over.
 //
-// Managers of subsystems that join later (the player's stack and movement,
-// customers, the drive-thru, workers, player upgrades, haptics) add their
-// references here as they arrive.
+// Managers of subsystems that join later (customers, the drive-thru, workers,
+// player upgrades) add their references here as they arrive. Fields whose
+// types live in a higher layer (the player, the services) are declared here
+// and registered for maps by that layer; when a map leaves one empty, the
+// component fills it as it wakes.
 
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "core/map/map_hud.hpp"
 #include "core/map/store_manager.hpp"
 #include "core/profilers.hpp"
@@ -18,9 +21,15 @@
 
 namespace freshstand {
 
+class Stack_Controller;
+class VibrationExample;
+namespace Quenholt {
+class PlayerMovement;
+}
+
 class InstanceManager : public Component {
  public:
-  inline static Handle<InstanceManager> instance;
+  inline static InstanceSlot<InstanceManager> instance;
 
   std::string_view TypeName() const override { return "InstanceManager"; }
 
@@ -28,6 +37,11 @@ class InstanceManager : public Component {
   CurrencyProfiler currencyProfiler;  // the starting balances
   Handle<MapHud> uIManager;           // the HUD
   Handle<StoreManager> storeManager;  // the station registry
+  // Registered by the player's types:
+  Handle<Stack_Controller> playerStack;             // the player's carry stack
+  Handle<Quenholt::PlayerMovement> playerMovement;  // the player's movement
+  // Registered by the services' types:
+  Handle<VibrationExample> vibrationManager;  // the map's haptics
 
   void Awake() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The game's view of the scene list: the active map's build index (`MapIndex`)
 // and loading another scene by build index. A static facade like GlobalData:
-// the session that owns the SceneManager binds it; components ask it.
+// the session that owns the SceneManager binds it (in its GameContext); components ask it.
 //
 //   MapScenes::MapIndex()      1 the juice map, 2 the ice-cream map, 3 the fruit map, 0 the splash
 //   MapScenes::LoadScene(2)    switches at the end of the current frame
@@ -47,9 +47,6 @@ class MapScenes {
   // Asks for the scene; false after one log line when it cannot be loaded
   // (the current scene then stays).
   static bool LoadScene(int buildIndex);
-
- private:
-  inline static SceneManager* scenes_ = nullptr;
 };
 
 }  // namespace freshstand

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "core/sound/sound_settings.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/world/component.hpp"
@@ -36,7 +37,7 @@ class SoundManager : public Component {
   // The music's name: the one sound the "Music" switch governs.
   static constexpr std::string_view kMusicName = "BG";
 
-  inline static Handle<SoundManager> instance;
+  inline static InstanceSlot<SoundManager> instance;
   static SoundManager& Instance(World& world);
 
   SoundSettings Settings;

@@ -8,34 +8,33 @@
 //   RemoteConfigGate::Finish(RemoteConfigResult::Failed);     the fetch failed
 //
 // With no service at all the gate stays `Absent` and the splash goes on at
-// once. Calling SplashScreen::OnStart() directly works as well. Process-wide,
-// like the remote values in GlobalData; main thread only.
+// once. Calling SplashScreen::OnStart() directly works as well. One per game
+// session, like the remote values in GlobalData (GameContext::remoteConfig).
+
+#include "core/game_context.hpp"
 
 namespace freshstand {
-
-enum class RemoteConfigState { Absent, Pending, Completed, Failed };
-enum class RemoteConfigResult { Completed, Failed };
 
 class RemoteConfigGate {
  public:
   RemoteConfigGate() = delete;
 
-  static RemoteConfigState State() { return state_; }
+  static RemoteConfigState State() { return Stored(); }
   // Completed or failed: the start-up may continue.
   static bool Finished() {
-    return state_ == RemoteConfigState::Completed || state_ == RemoteConfigState::Failed;
+    return Stored() == RemoteConfigState::Completed || Stored() == RemoteConfigState::Failed;
   }
 
-  static void Begin() { state_ = RemoteConfigState::Pending; }
+  static void Begin() { Stored() = RemoteConfigState::Pending; }
   static void Finish(RemoteConfigResult result) {
-    state_ =
+    Stored() =
         result == RemoteConfigResult::Completed ? RemoteConfigState::Completed : RemoteConfigState::Failed;
   }
   // Back to Absent (tests, a new session).
-  static void Reset() { state_ = RemoteConfigState::Absent; }
+  static void Reset() { Stored() = RemoteConfigState::Absent; }
 
  private:
-  inline static RemoteConfigState state_ = RemoteConfigState::Absent;
+  static RemoteConfigState& Stored() { return GameContext::Current().remoteConfig; }
 };
 
 }  // namespace freshstand

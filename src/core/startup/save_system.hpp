@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "core/startup/initializable.hpp"
 #include "core/startup/player_data.hpp"
 #include "platform/world/handle.hpp"
@@ -22,7 +23,7 @@ class SaveSystem : public Initializable {
   // Where an unreadable document is kept for recovery.
   static constexpr std::string_view kDamagedDataKey = "data_key.damaged";
 
-  inline static Handle<SaveSystem> Instance;
+  inline static InstanceSlot<SaveSystem> Instance;
 
   std::string_view TypeName() const override { return "SaveSystem"; }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/audio/audio_system.hpp"
@@ -14,7 +15,7 @@ namespace freshstand {
 namespace {
 // Play ids are unique across every source, so the output never confuses two plays.
 std::uint64_t NextPlayId() {
-  static std::uint64_t next = 0;
+  static std::atomic<std::uint64_t> next{0};
   return ++next;
 }
 }  // namespace

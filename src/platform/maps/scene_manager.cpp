@@ -114,6 +114,8 @@ struct SceneManager::State {
   }
 
   LoadResult Switch(const std::shared_ptr<const MapData>& map, int buildIndex) {
+    // Unload and load listeners see the world's session, wherever the switch was asked.
+    const SessionContext::Scope scope(world.context());
     Supersede();
     if (world.inFrame() || activating) {
       pending = State::Request{map, buildIndex, nullptr};

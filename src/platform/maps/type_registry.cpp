@@ -24,11 +24,11 @@ ComponentType& TypeRegistry::AddComponentType(std::string name, std::type_index 
 ComponentType& TypeRegistry::RegisteredComponentType(std::type_index type) {
   const auto name = componentNames_.find(type);
   if (name != componentNames_.end()) {
-    for (const auto& c : components_) {
-      if (c->name == name->second) return *c;
+    for (const auto& registered : components_) {
+      if (registered->name == name->second) return *registered;
     }
   }
-  throw std::logic_error("more fields for a component type that is not registered");
+  throw std::logic_error("fields added to a component type that is not registered");
 }
 
 RecordType& TypeRegistry::AddRecordType(std::string name, std::type_index type) {

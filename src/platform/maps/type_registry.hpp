@@ -95,10 +95,16 @@ class TypeRegistry {
   // A component class that maps may add to entities; default constructible.
   template <class C>
   FieldsBuilder<C> Component(std::string name);
-  // More fields of a component registered before, for fields whose types
-  // belong to a later subsystem (a registry holding that subsystem's stations).
+  // More fields of a component registered before, added by a layer above the
+  // component's own (the fields' types live there). Throws when C is not registered.
   template <class C>
   FieldsBuilder<C> MoreFields();
+  // Whether maps may add C (registered with Component).
+  template <class C>
+  bool IsRegistered() const {
+    const auto name = componentNames_.find(typeid(C));
+    return name != componentNames_.end() && FindComponent(name->second) != nullptr;
+  }
   // A plain struct used as a field value (a JSON object in maps).
   template <class R>
   FieldsBuilder<R> Record(std::string name);

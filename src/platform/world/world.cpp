@@ -17,12 +17,14 @@ constexpr double kFixedStepEpsilon = 1e-9;
 }  // namespace
 
 World::World(std::uint64_t seed)
-    : random_(seed),
+    : context_(&SessionContext::Current()),
+      random_(seed),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tweens_(std::make_unique<TweenEngine>(*this)),
       physics_(std::make_unique<PhysicsWorld>(*this)) {}
 
 World::~World() {
+  const SessionContext::Scope scope(*context_);
   // Tear down in a defined order: every entity gets its callbacks, then the
   // subsystems that might still refer to them go.
   // Queue every root, then flush once: teardown stays linear in the world's size.
@@ -144,6 +146,7 @@ void World::QueueStart(Component& c) {
 }
 
 void World::Activate(Component& c) {
+  const SessionContext::Scope scope(*context_);
   if (c.destroyed_ || !c.entity_->activeInHierarchy()) return;
   // Every way of becoming due for Start (awoken, enabled, entity activated) passes here.
   QueueStart(c);
@@ -163,6 +166,7 @@ void World::Activate(Component& c) {
 }
 
 void World::EndBatch() {
+  const SessionContext::Scope scope(*context_);
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   // Awake may open a batch of its own (instantiating a template); it starts a new list.
   std::vector<Handle<Component>> held = std::move(heldActivations_);
@@ -173,12 +177,14 @@ void World::EndBatch() {
 }
 
 void World::Deactivate(Component& c) {
+  const SessionContext::Scope scope(*context_);
   if (!c.callbacksEnabled_) return;
   c.callbacksEnabled_ = false;
   c.OnDisable();
 }
 
 void World::EntityActivationChanged(Entity& entity, bool nowActive) {
+  const SessionContext::Scope scope(*context_);
   auto& list = entity.components_;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component& c = *list[i];
@@ -254,6 +260,7 @@ void World::FixedStep() {
 }
 
 void World::Frame(double realSeconds) {
+  const SessionContext::Scope scope(*context_);
   inFrame_ = true;
   time_.inFrame = true;
   const double real = std::clamp(realSeconds, 0.0, Time::kMaximumDeltaTime);
@@ -298,6 +305,7 @@ bool World::RunUntil(const std::function<bool()>& predicate, double maxSeconds, 
 }
 
 void World::Pause(bool paused) {
+  const SessionContext::Scope scope(*context_);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
@@ -305,6 +313,7 @@ void World::Pause(bool paused) {
 }
 
 void World::Quit() {
+  const SessionContext::Scope scope(*context_);
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
     if (c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
@@ -317,6 +326,7 @@ namespace {
 // guard the walk: a callback may destroy either entity (at once, outside a frame).
 template <class Call>
 void SendToComponents(Entity& self, Entity& other, Call call) {
+  const SessionContext::Scope scope(self.world().context());
   const Handle<Entity> selfHandle = self;
   const Handle<Entity> otherHandle = other;
   for (std::size_t i = 0; selfHandle && otherHandle && i < self.components().size(); ++i) {
@@ -342,6 +352,7 @@ void World::SendTriggerExit(Entity& self, Entity& other) {
 // ---------------------------------------------------------------- destruction
 
 void World::FlushDestroyed() {
+  const SessionContext::Scope scope(*context_);
   // OnDestroy callbacks may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Entity*> entities;

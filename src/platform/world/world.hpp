@@ -15,6 +15,7 @@
 #include "platform/time/time.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/interpolation.hpp"
+#include "platform/world/session_context.hpp"
 
 namespace freshstand {
 
@@ -23,6 +24,7 @@ class PhysicsWorld;
 
 class World {
  public:
+  // The world belongs to the session context current on this thread when it is made.
   explicit World(std::uint64_t seed = 0);
   ~World();
   World(const World&) = delete;
@@ -66,6 +68,8 @@ class World {
   void EndBatch();
   // Inside Frame(): deferred work (destruction, scene changes) waits for its end.
   bool inFrame() const { return inFrame_; }
+  // The shared state of the session this world belongs to (see session_context.hpp).
+  SessionContext& context() const { return *context_; }
 
   // --- Running ------------------------------------------------------------
   // Advances by one frame of realSeconds wall time (see Component for the order).
@@ -116,6 +120,7 @@ class World {
   template <class F>
   void ForEachStarted(const std::vector<Component*>& list, F&& f);
 
+  SessionContext* context_;
   Time time_;
   Random random_;
   Input input_;

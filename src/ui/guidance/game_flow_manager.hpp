@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/helper_records.hpp"
+#include "core/instance_slot.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -50,7 +51,7 @@ class GameFlowManager : public Component {
   static constexpr float kDefaultTotalProgressSteps = 100.f;
 
   // The map's tutorial: registered when none is (one of an unloaded map counts as none).
-  inline static Handle<GameFlowManager> Instance;
+  inline static InstanceSlot<GameFlowManager> Instance;
 
   std::string_view TypeName() const override { return "GameFlowManager"; }
 

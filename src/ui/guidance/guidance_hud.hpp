@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instance_slot.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/component.hpp"
@@ -23,7 +24,7 @@ class GuidanceHud : public Component {
   static constexpr double kProgressHideDelaySeconds = 5.0;
 
   // The map's guidance screen: the last one created; one of an unloaded map counts as none.
-  inline static Handle<GuidanceHud> instance;
+  inline static InstanceSlot<GuidanceHud> instance;
 
   std::string_view TypeName() const override { return "GuidanceHud"; }
 
