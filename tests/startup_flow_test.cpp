@@ -85,7 +85,7 @@ TEST_F(StartupFlowTest, AFreshDataFolderLandsOnTheJuiceMapAndALaterStartOnTheMap
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
-TEST_F(StartupFlowTest, EveryMapLoadsWithItsManagersAndSaysItIsBeingBuilt) {
+TEST_F(StartupFlowTest, EveryMapLoadsWithItsManagersAndTheUnfinishedOnesSayTheyAreBeingBuilt) {
   const char* names[] = {"", "JuiceMap", "IceCreamMap", "FruitMap"};
   for (int index = 1; index <= 3; ++index) {
     SCOPED_TRACE(names[index]);
@@ -100,6 +100,10 @@ TEST_F(StartupFlowTest, EveryMapLoadsWithItsManagersAndSaysItIsBeingBuilt) {
     EXPECT_EQ(DataHandler::Instance.get(), manager->GetComponent<DataHandler>());
     EXPECT_EQ(GameManager::instance->Manager, InstanceManager::instance.get());
     const Entity* notice = session->world().FindPath("CanvasUI/Notice");
+    if (index == 1) {
+      EXPECT_EQ(notice, nullptr) << "the juice map is finished";
+      continue;
+    }
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->GetComponent<HudText>()->text, "This map is being built");
   }
@@ -112,9 +116,9 @@ TEST_F(StartupFlowTest, TheJuiceMapShowsTheThemeRemoteConfigurationChose) {
   ASSERT_TRUE(LeaveSplash());
   EXPECT_EQ(GlobalData::OrangeMapTheme(), 2);
   session->RunFor(0.1);
-  for (const char* piece : {"Table", "Counter", "TrashBin", "Door"}) {
+  for (const char* piece : {"Dining/Table1/Top", "Shop/SaleCounter/Body", "Shop/Trash/Body", "Entrance/Locked/ShutDoor"}) {
     SCOPED_TRACE(piece);
-    const Entity* decor = session->world().FindPath(std::string("Decor/") + piece);
+    const Entity* decor = session->world().FindPath(piece);
     ASSERT_NE(decor, nullptr);
     EXPECT_FALSE(decor->FindChild("Theme0")->activeSelf());
     EXPECT_FALSE(decor->FindChild("Theme1")->activeSelf());
