@@ -6,6 +6,7 @@
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
 #include "platform/maps/type_registry.hpp"
+#include "platform/navigation/navigation_types.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/visual/visual_types.hpp"
@@ -37,6 +38,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
 void RegisterGameTypes(TypeRegistry& registry) {
   RegisterPhysicsTypes(registry);
   RegisterVisualTypes(registry);
+  RegisterNavigationTypes(registry);
   RegisterHudTypes(registry);
   RegisterAudioTypes(registry);
   RegisterCoreTypes(registry);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/tween/tween_engine.hpp"
@@ -20,7 +21,8 @@ World::World(std::uint64_t seed)
     : random_(seed),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tweens_(std::make_unique<TweenEngine>(*this)),
-      physics_(std::make_unique<PhysicsWorld>(*this)) {}
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)) {}
 
 World::~World() {
   // Tear down in a defined order: every entity gets its callbacks, then the
@@ -33,6 +35,7 @@ World::~World() {
   FlushDestroyed();
   routines_.reset();
   tweens_.reset();
+  navigation_.reset();
   physics_.reset();
 }
 
@@ -215,6 +218,7 @@ void World::FixedStep() {
   time_.deltaTime = time_.fixedDeltaTime;
   poses_.BeginStep();
   ForEachStarted(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
+  navigation_->Step(static_cast<float>(time_.fixedDeltaTime));
   physics_->Step(time_.fixedDeltaTime);
   routines_->RunFixedStep();
   poses_.Record();

@@ -1,0 +1,528 @@
+// Navigation: agents on the navmesh of a small shop floor with furniture,
+// destinations inside solids, stop and resume, path state, rebuilds when
+// solids appear, and a crowd walking for ten minutes without anyone stuck.
+#include "platform/navigation/navigation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/navigation/nav_agent.hpp"
+#include "platform/navigation/nav_surface.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/world/world.hpp"
+
+namespace freshstand {
+namespace {
+
+constexpr double kStep = 0.02;  // one frame of this length runs one physics step
+constexpr float kRadius = 0.35f;
+
+glm::vec2 Flat(glm::vec3 p) { return {p.x, p.z}; }
+float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(Flat(a), Flat(b)); }
+
+enum class Drive { Transform, Body };
+
+// A 24 x 16 m floor inside walls, with tables, pillars, two counters and
+// shelves: the shop most cases need.
+struct ShopFloor {
+  ShopFloor() {
+    Entity& floor = world.CreateEntity("Floor");
+    floor.AddComponent<NavSurface>().size = {24.f, 16.f};
+    Box("WallNorth", {0, 7.8f}, {24, 0.4f});
+    Box("WallSouth", {0, -7.8f}, {24, 0.4f});
+    Box("WallEast", {11.8f, 0}, {0.4f, 16});
+    Box("WallWest", {-11.8f, 0}, {0.4f, 16});
+    Box("CounterA", {-7, -5.5f}, {3, 1});
+    Box("CounterB", {7, -5.5f}, {3, 1});
+    Box("TableA", {-2, 2}, {2, 1});
+    Box("TableB", {2, 2}, {2, 1}, 30.f);
+    Box("TableC", {-2, -2}, {2, 1}, -20.f);
+    Box("TableD", {2, -2}, {2, 1});
+    Box("ShelfWest", {-10, 0}, {1, 4});
+    Box("ShelfEast", {10, 0}, {1, 4});
+    Circle("PillarMiddle", {0, 0}, 0.5f);
+    Circle("PillarNorth", {0, 5}, 0.4f);
+    Circle("PillarSouth", {0, -5}, 0.4f);
+  }
+
+  Entity& Box(const std::string& name, glm::vec2 at, glm::vec2 size, float yawDegrees = 0.f) {
+    Entity& e = world.CreateEntity(name);
+    e.transform().SetPosition({at.x, 0.f, at.y});
+    e.transform().SetLocalEulerAngles({0.f, yawDegrees, 0.f});
+    Collider& c = e.AddComponent<Collider>();
+    c.shape = ShapeKind::Box;
+    c.size = size;
+    return e;
+  }
+  Entity& Circle(const std::string& name, glm::vec2 at, float radius) {
+    Entity& e = world.CreateEntity(name);
+    e.transform().SetPosition({at.x, 0.f, at.y});
+    Collider& c = e.AddComponent<Collider>();
+    c.shape = ShapeKind::Circle;
+    c.radius = radius;
+    return e;
+  }
+
+  // A walker as maps build one: a kinematic or moving body with its collider.
+  NavAgent& Agent(const std::string& name, glm::vec2 at, Drive drive = Drive::Transform) {
+    Entity& e = world.CreateEntity(name);
+    e.transform().SetPosition({at.x, 0.f, at.y});
+    e.AddComponent<Collider>().radius = kRadius;
+    e.AddComponent<Rigidbody>().isKinematic = drive == Drive::Transform;
+    NavAgent& agent = e.AddComponent<NavAgent>();
+    agent.radius = kRadius;
+    return agent;
+  }
+
+  void Run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kStep) world.Frame(kStep);
+  }
+  // Steps until the agent arrives; false after maxSeconds.
+  bool WalkUntilArrived(NavAgent& agent, double maxSeconds) {
+    return world.RunUntil([&] { return agent.arrived(); }, maxSeconds, kStep);
+  }
+  // The solid the agent's body cuts into, if any (the name), or "".
+  std::string Overlapping(const NavAgent& agent, float slack = 0.05f) {
+    const FloorShape body = FloorShape::Circle(Flat(agent.entity().transform().position()), kRadius - slack);
+    for (const SolidObstacle& solid : world.physics().SolidObstacles()) {
+      if (Overlap(body, solid.shape)) return solid.entity->name();
+    }
+    return "";
+  }
+
+  World world{7};
+};
+
+// --- Reaching spots ------------------------------------------------------
+
+struct DriveCase {
+  const char* name;
+  Drive drive;
+};
+
+class NavigationReach : public ::testing::TestWithParam<DriveCase> {};
+
+TEST_P(NavigationReach, ReachesEverySpotWithoutCuttingIntoFurniture) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {-10.5f, -6.5f}, GetParam().drive);
+  const std::vector<glm::vec2> spots = {{10.5f, 6.5f},  {0, 3.2f},  {-3.5f, 0},  {3.5f, -0.5f},
+                                        {-10.5f, 5.5f}, {7, -4.4f}, {-7, -4.4f}, {0, -6.5f},
+                                        {10.8f, -6.8f}, {0, 1}};
+  for (glm::vec2 spot : spots) {
+    SCOPED_TRACE("spot " + std::to_string(spot.x) + ", " + std::to_string(spot.y));
+    ASSERT_TRUE(agent.SetDestination({spot.x, 0, spot.y}));
+    std::string cut;
+    const bool arrived = shop.world.RunUntil(
+        [&] {
+          if (cut.empty()) cut = shop.Overlapping(agent);
+          return agent.arrived();
+        },
+        30.0, kStep);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(cut, "");
+    EXPECT_LE(FlatDistance(agent.entity().transform().position(), {spot.x, 0, spot.y}), 0.15f);
+    EXPECT_FALSE(agent.isPathPartial());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, NavigationReach,
+                         ::testing::Values(DriveCase{"Transform", Drive::Transform},
+                                           DriveCase{"Body", Drive::Body}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Unreachable destinations -----------------------------------------------
+
+struct UnreachableCase {
+  const char* name;
+  glm::vec2 target;
+  glm::vec2 expected;  // the nearest point the agent can stand on
+  float tolerance;
+};
+
+class NavigationUnreachable : public ::testing::TestWithParam<UnreachableCase> {};
+
+TEST_P(NavigationUnreachable, EndsAtTheNearestReachablePoint) {
+  ShopFloor shop;
+  // A closed room in the north-east corner: floor inside, no way in.
+  shop.Box("RoomWest", {6, 5.8f}, {0.4f, 4});
+  shop.Box("RoomSouth", {8.8f, 4}, {6, 0.4f});
+  NavAgent& agent = shop.Agent("Walker", {-8, 2});
+  const UnreachableCase& c = GetParam();
+  ASSERT_TRUE(agent.SetDestination({c.target.x, 0, c.target.y}));
+  ASSERT_TRUE(shop.WalkUntilArrived(agent, 30.0));
+  const glm::vec3 at = agent.entity().transform().position();
+  EXPECT_LE(glm::distance(Flat(at), c.expected), c.tolerance) << at.x << ", " << at.z;
+  EXPECT_EQ(shop.Overlapping(agent), "");
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_LE(agent.remainingDistance(), 0.2f);
+  // It stays there: nothing to re-plan towards.
+  shop.Run(1.0);
+  const glm::vec3 before = agent.entity().transform().position();
+  shop.Run(3.0);
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), before), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, NavigationUnreachable,
+                         ::testing::Values(
+                             // TableA spans x -3..-1, z 1.5..2.5: the nearest side is its south edge.
+                             UnreachableCase{"InsideATable", {-2, 1.6f}, {-2, 1.5f - 0.4f}, 0.2f},
+                             UnreachableCase{"InsideAPillar", {0, 0.3f}, {0, 0.5f + 0.4f}, 0.2f},
+                             UnreachableCase{"InsideAWall", {-4, 7.9f}, {-4, 7.6f - 0.4f}, 0.2f},
+                             UnreachableCase{"OffTheFloor", {-4, 30}, {-4, 7.6f - 0.4f}, 0.2f},
+                             UnreachableCase{"InsideAClosedRoom", {9, 6}, {9, 3.8f - 0.4f}, 0.3f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavigationUnreachableRoom, ThePathIsPartial) {
+  ShopFloor shop;
+  shop.Box("RoomWest", {6, 5.8f}, {0.4f, 4});
+  shop.Box("RoomSouth", {8.8f, 4}, {6, 0.4f});
+  NavAgent& agent = shop.Agent("Walker", {-8, 2});
+  agent.SetDestination({9, 0, 6});
+  shop.Run(0.1);
+  EXPECT_TRUE(agent.isPathPartial());
+  EXPECT_LT(agent.destination().z, 4.f);  // moved out of the room
+}
+
+// --- Stop, resume and the path state -----------------------------------------
+
+TEST(NavigationAgent, StopsAndResumesOnTheSamePath) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {-10.5f, -6.5f});
+  agent.SetDestination({10.5f, 0, 6.5f});
+  shop.Run(2.0);
+  ASSERT_GT(glm::length(agent.velocity()), 2.f);
+
+  agent.isStopped = true;
+  shop.Run(1.0);  // brakes at the agent's acceleration
+  EXPECT_LT(glm::length(agent.velocity()), 0.01f);
+  const glm::vec3 heldAt = agent.entity().transform().position();
+  const float remaining = agent.remainingDistance();
+  shop.Run(3.0);
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), heldAt), 0.01f);
+  EXPECT_TRUE(agent.hasDestination());
+  EXPECT_FALSE(agent.arrived());
+  EXPECT_NEAR(agent.remainingDistance(), remaining, 0.05f);
+
+  agent.isStopped = false;
+  ASSERT_TRUE(shop.WalkUntilArrived(agent, 30.0));
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), {10.5f, 0, 6.5f}), 0.15f);
+}
+
+TEST(NavigationAgent, RemainingDistanceFollowsThePathAndHasPathEndsOnArrival) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {0, -1.2f});
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_EQ(agent.remainingDistance(), 0.f);
+
+  // Straight north through the middle pillar and between the tables.
+  const glm::vec3 goal{0, 0, 1.2f};
+  agent.SetDestination(goal);
+  EXPECT_TRUE(agent.pathPending());
+  EXPECT_EQ(agent.remainingDistance(), std::numeric_limits<float>::infinity());
+  shop.Run(kStep);
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_TRUE(agent.hasPath());
+  std::vector<glm::vec3> corners;
+  ASSERT_TRUE(shop.world.navigation().CalculatePath(agent.entity().transform().position(), goal, corners));
+  float around = 0.f;
+  for (std::size_t i = 1; i < corners.size(); ++i) around += FlatDistance(corners[i - 1], corners[i]);
+  EXPECT_GT(around, 2.4f + 0.3f);  // longer than the straight line through the pillar
+  EXPECT_NEAR(agent.remainingDistance(), around, 0.15f);
+
+  float last = agent.remainingDistance();
+  bool shrinking = true;
+  ASSERT_TRUE(shop.world.RunUntil(
+      [&] {
+        const float now = agent.remainingDistance();
+        if (!agent.arrived() && now > last + 0.05f) shrinking = false;
+        last = now;
+        return agent.arrived();
+      },
+      10.0, kStep));
+  EXPECT_TRUE(shrinking);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_LE(agent.remainingDistance(), Navigation::kArriveDistance);
+
+  agent.SetDestination({-10.5f, 0, 6.5f});
+  shop.Run(0.5);
+  agent.ResetPath();
+  shop.Run(1.0);
+  EXPECT_FALSE(agent.hasDestination());
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_EQ(agent.remainingDistance(), 0.f);
+  EXPECT_LT(glm::length(agent.velocity()), 0.01f);
+}
+
+TEST(NavigationAgent, StoppingDistanceEndsTheWalkShortOfTheGoal) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {-6, 6});
+  agent.stoppingDistance = 1.5f;
+  agent.SetDestination({6, 0, 6});
+  ASSERT_TRUE(shop.WalkUntilArrived(agent, 20.0));
+  shop.Run(1.0);  // brakes
+  const float left = FlatDistance(agent.entity().transform().position(), {6, 0, 6});
+  EXPECT_GT(left, 1.0f);
+  EXPECT_LT(left, 1.6f);
+}
+
+TEST(NavigationAgent, DisabledItLeavesTheCrowdAndForgetsItsPath) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {-6, 6});
+  agent.SetDestination({6, 0, 6});
+  shop.Run(1.0);
+  ASSERT_TRUE(agent.isOnNavMesh());
+  agent.SetEnabled(false);
+  const glm::vec3 at = agent.entity().transform().position();
+  shop.Run(1.0);
+  EXPECT_EQ(agent.entity().transform().position(), at);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.hasDestination());
+  EXPECT_FALSE(agent.SetDestination({0, 0, 6}));
+  EXPECT_EQ(shop.world.navigation().agentCount(), 0u);
+
+  agent.SetEnabled(true);
+  ASSERT_TRUE(agent.SetDestination({6, 0, 6}));
+  EXPECT_TRUE(shop.WalkUntilArrived(agent, 20.0));
+}
+
+TEST(NavigationAgent, HandlesReadEmptyWhenTheMapUnloads) {
+  ShopFloor shop;
+  Entity& level = shop.world.CreateEntity("Level");
+  Entity& walker = shop.world.CreateEntity("Walker", &level);
+  walker.transform().SetPosition({-6, 0, 6});
+  Handle<NavAgent> agent = walker.AddComponent<NavAgent>();
+  agent->SetDestination({6, 0, 6});
+  shop.Run(0.5);
+  shop.world.DestroyScene(shop.world.activeScene());
+  EXPECT_FALSE(agent);
+  EXPECT_EQ(shop.world.navigation().agentCount(), 0u);
+  shop.Run(0.5);  // the navigation steps on with nothing in it
+}
+
+// --- Rebuilds --------------------------------------------------------------
+
+TEST(NavigationRebuild, ASolidPlacedOnThePathIsWalkedRound) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {-6, 5.5f});
+  agent.SetDestination({6, 0, 5.5f});
+  shop.Run(0.5);
+  std::vector<glm::vec3> corners;
+  auto pathLength = [&] {
+    EXPECT_TRUE(shop.world.navigation().CalculatePath({6, 0, 5.5f}, {-6, 0, 5.5f}, corners));
+    float length = 0.f;
+    for (std::size_t i = 1; i < corners.size(); ++i) length += FlatDistance(corners[i - 1], corners[i]);
+    return length;
+  };
+  const float openWay = pathLength();
+  const int tilesBefore = shop.world.navigation().mesh().tilesBuilt();
+  // A crate wall drops across the way (x = 0.8, from the north wall to z = 3.5).
+  Entity& wall = shop.Box("NewWall", {0.8f, 5.6f}, {0.4f, 4.2f});
+  std::string cut;
+  ASSERT_TRUE(shop.world.RunUntil(
+      [&] {
+        if (cut.empty()) cut = shop.Overlapping(agent);
+        return agent.arrived();
+      },
+      20.0, kStep));
+  EXPECT_EQ(cut, "");
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), {6, 0, 5.5f}), 0.15f);
+  const int patched = shop.world.navigation().mesh().tilesBuilt() - tilesBefore;
+  EXPECT_GT(patched, 0);
+  EXPECT_LT(patched, shop.world.navigation().mesh().tileCount());  // only the tiles under it
+
+  EXPECT_GT(pathLength(), openWay + 1.f);
+
+  // Taken away, the short way is open again.
+  shop.world.Destroy(wall);
+  shop.Run(0.2);
+  EXPECT_NEAR(pathLength(), openWay, 0.05f);
+}
+
+TEST(NavigationRebuild, AFloorThatOpensCanBeWalkedOn) {
+  ShopFloor shop;
+  // A terrace beyond the east wall, with a gap in the wall to reach it.
+  NavAgent& agent = shop.Agent("Walker", {8, 6});
+  shop.Run(0.1);
+  glm::vec3 onTerrace;
+  EXPECT_FALSE(shop.world.navigation().SamplePosition({16, 0, 6}, 1.f, onTerrace));
+
+  Entity& terrace = shop.world.CreateEntity("Terrace");
+  terrace.transform().SetPosition({16, 0, 5});
+  terrace.AddComponent<NavSurface>().size = {8, 6};
+  shop.world.FindRoot("WallEast")->transform().SetPosition({11.8f, 0, -3});  // the wall now leaves z > 5 open
+  agent.SetDestination({16, 0, 6});
+  ASSERT_TRUE(shop.WalkUntilArrived(agent, 20.0));
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), {16, 0, 6}), 0.15f);
+}
+
+// --- The crowd -------------------------------------------------------------
+
+TEST(NavigationCrowd, AgentsKeepApartAndClearOfFurniture) {
+  ShopFloor shop;
+  // Two files walking head-on through the gap between the tables.
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 4; ++i) {
+    agents.push_back(&shop.Agent("West" + std::to_string(i), {-9.f, -1.5f + i}));
+    agents.back()->SetDestination({9, 0, -1.5f + i});
+    agents.push_back(&shop.Agent("East" + std::to_string(i), {9.f, -1.5f + i}));
+    agents.back()->SetDestination({-9, 0, -1.5f + i});
+  }
+  float closest = 10.f;
+  std::string cut;
+  ASSERT_TRUE(shop.world.RunUntil(
+      [&] {
+        bool all = true;
+        for (std::size_t a = 0; a < agents.size(); ++a) {
+          all = all && agents[a]->arrived();
+          if (cut.empty()) cut = shop.Overlapping(*agents[a]);
+          for (std::size_t b = a + 1; b < agents.size(); ++b) {
+            closest = std::min(closest, FlatDistance(agents[a]->entity().transform().position(),
+                                                     agents[b]->entity().transform().position()));
+          }
+        }
+        return all;
+      },
+      40.0, kStep))
+      <<
+      [&] {
+        std::string where;
+        for (NavAgent* a : agents) {
+          const glm::vec3 p = a->entity().transform().position();
+          if (!a->arrived())
+            where += a->entity().name() + " " + std::to_string(p.x) + "," + std::to_string(p.z) + " pend " +
+                     std::to_string(a->pathPending()) + " path " + std::to_string(a->hasPath()) + " rem " +
+                     std::to_string(a->remainingDistance()) + " dest " + std::to_string(a->destination().x) +
+                     "," + std::to_string(a->destination().z) + " vel " +
+                     std::to_string(glm::length(a->velocity())) + "\n";
+        }
+        return where;
+      }();
+  EXPECT_EQ(cut, "");
+  EXPECT_GT(closest, 2 * kRadius * 0.8f);  // bodies never run into one another
+}
+
+// Two queues of ten at the counters, whose front customer leaves for the door
+// and joins the back every few seconds, and five workers crossing the floor
+// between the furniture, for ten minutes: nobody stands still for 5 s short of
+// where it is going.
+TEST(NavigationCrowd, NoAgentIsStuckInTenMinutesOfQueuesAndCrossings) {
+  ShopFloor shop;
+  struct Walker {
+    NavAgent* agent;
+    glm::vec3 goal{0.f};
+    bool hasGoal = false;
+    glm::vec2 anchor{0.f};
+    double anchorTime = 0;
+    double dwellUntil = 0;
+    int queue = -1;  // -1 for the workers
+    int place = 0;   // in the queue; 10 while walking to the door
+  };
+  std::vector<Walker> walkers;
+  auto slot = [](int queue, int place) {
+    return glm::vec3(queue == 0 ? -7.f : 7.f, 0.f, -4.4f + static_cast<float>(place));
+  };
+  const glm::vec3 doors[2] = {{-1.5f, 0.f, 7.f}, {1.5f, 0.f, 7.f}};
+  for (int q = 0; q < 2; ++q) {
+    for (int i = 0; i < 10; ++i) {
+      const glm::vec3 s = slot(q, i);
+      Walker w{&shop.Agent("Customer" + std::to_string(q) + "_" + std::to_string(i), Flat(s)), s, true};
+      w.queue = q;
+      w.place = i;
+      w.agent->avoidancePriority = 40;
+      walkers.push_back(w);
+    }
+  }
+  const std::vector<glm::vec3> spots = {
+      {-10.5f, 0, 5.5f}, {-10.5f, 0, -5.5f}, {10.5f, 0, 5.5f}, {10.5f, 0, -5.5f}, {-4, 0, 6},   {4, 0, 6},
+      {-4, 0, -6},       {4, 0, -6},         {0, 0, 3.2f},     {-3.6f, 0, 0},     {3.6f, 0, 0}, {0, 0, -3.2f},
+      {-9.5f, 0, 6.8f},  {9.5f, 0, -6.8f},   {-5, 0, 0},       {5, 0, 3}};
+  for (int i = 0; i < 5; ++i) {
+    Walker w{&shop.Agent("Worker" + std::to_string(i), Flat(spots[static_cast<std::size_t>(i)])), {}, false};
+    w.agent->avoidancePriority = 60;
+    w.agent->speed = 4.f;
+    walkers.push_back(w);
+  }
+  auto send = [&](Walker& w, glm::vec3 goal) {
+    glm::vec3 onMesh;
+    ASSERT_TRUE(shop.world.navigation().SamplePosition(goal, 0.05f, onMesh)) << goal.x << ", " << goal.z;
+    w.goal = goal;
+    w.hasGoal = true;
+    w.agent->SetDestination(goal);
+  };
+  shop.Run(kStep);
+  for (Walker& w : walkers) {
+    if (w.queue >= 0) send(w, w.goal);
+  }
+  auto spotTaken = [&](std::size_t s) {
+    for (const Walker& w : walkers) {
+      if (w.queue < 0 && w.hasGoal && w.goal == spots[s]) return true;
+    }
+    return false;
+  };
+
+  std::vector<std::string> stuck;
+  double nextLeave[2] = {4.0, 6.0};
+  const double minutes = 10.0;
+  for (double now = 0; now < minutes * 60.0; now += kStep) {
+    shop.world.Frame(kStep);
+    for (int q = 0; q < 2; ++q) {
+      if (now < nextLeave[q]) continue;
+      nextLeave[q] = now + 5.0;
+      for (Walker& w : walkers) {
+        if (w.queue != q) continue;
+        if (w.place == 0) {
+          w.place = 10;  // off to the door
+          send(w, doors[q]);
+        } else if (w.place < 10) {
+          --w.place;
+          send(w, slot(q, w.place));
+        }
+      }
+    }
+    for (Walker& w : walkers) {
+      NavAgent& a = *w.agent;
+      const glm::vec3 at = a.entity().transform().position();
+      const bool reached = a.arrived() && FlatDistance(at, w.goal) <= 0.3f;
+      if (reached && w.queue >= 0 && w.place == 10) {
+        // At the door: back in at the end of the line.
+        int last = -1;
+        for (const Walker& o : walkers) {
+          if (o.queue == w.queue && o.place < 10) last = std::max(last, o.place);
+        }
+        w.place = last + 1;
+        send(w, slot(w.queue, w.place));
+      } else if (reached && w.queue < 0 && w.hasGoal) {
+        w.hasGoal = false;
+        w.dwellUntil = now + 1.0;
+      } else if (w.queue < 0 && !w.hasGoal && now >= w.dwellUntil) {
+        std::size_t s =
+            static_cast<std::size_t>(shop.world.random().Range(0, static_cast<int>(spots.size())));
+        while (spotTaken(s)) s = (s + 1) % spots.size();
+        send(w, spots[s]);
+      }
+      if (glm::distance(Flat(at), w.anchor) > 0.1f || !w.hasGoal ||
+          (a.arrived() && FlatDistance(at, w.goal) <= 0.3f)) {
+        w.anchor = Flat(at);
+        w.anchorTime = now;
+      } else if (now - w.anchorTime >= 5.0) {
+        stuck.push_back(a.entity().name() + " at " + std::to_string(at.x) + ", " + std::to_string(at.z) +
+                        " for " + std::to_string(now) + " s");
+        w.anchorTime = now;  // one report per stall
+      }
+    }
+  }
+  std::string first;
+  for (std::size_t i = 0; i < stuck.size() && i < 30; ++i) first += stuck[i] + "\n";
+  EXPECT_TRUE(stuck.empty()) << stuck.size() << " stalls:\n" << first;
+}
+
+}  // namespace
+}  // namespace freshstand
