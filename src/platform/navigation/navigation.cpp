@@ -274,7 +274,7 @@ bool Navigation::ResetCrowd(int capacity) {
     params.velBias = 0.5f;
     params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
-    params.adaptiveDepth = 3;
+    params.adaptiveDepth = 2;
     params.weightToi = 1.5f + static_cast<float>(band);
     params.weightSide = 0.5f + 0.5f * static_cast<float>(band);
     crowd_->setObstacleAvoidanceParams(band, &params);
@@ -293,8 +293,8 @@ void Navigation::ApplyParams(NavAgent& agent) {
   p.height = std::max(0.1f, agent.height);
   p.maxAcceleration = std::max(0.f, agent.acceleration);
   p.maxSpeed = std::max(0.f, agent.speed);
-  p.collisionQueryRange = p.radius * 12.f;
-  p.pathOptimizationRange = p.radius * 30.f;
+  p.collisionQueryRange = p.radius * 8.f;
+  p.pathOptimizationRange = p.radius * 15.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   // Walking, it steers round the others and keeps its distance from them;
   // on the last stretch and standing it only keeps bodies apart, so that a
