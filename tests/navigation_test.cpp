@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/maps/map_loader.hpp"
+#include "platform/maps/type_registry.hpp"
 #include "platform/navigation/nav_agent.hpp"
 #include "platform/navigation/nav_surface.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/world/world.hpp"
+#include "sim/game_session.hpp"
 
 namespace freshstand {
 namespace {
@@ -305,6 +308,36 @@ TEST(NavigationAgent, HandlesReadEmptyWhenTheMapUnloads) {
   EXPECT_FALSE(agent);
   EXPECT_EQ(shop.world.navigation().agentCount(), 0u);
   shop.Run(0.5);  // the navigation steps on with nothing in it
+}
+
+TEST(NavigationMap, AMapPlacesTheFloorAndAnAgentThatWalksIt) {
+  TypeRegistry types;
+  RegisterGameTypes(types);
+  World world;
+  const std::string text = R"({"format": "freshstand-map", "version": 1, "name": "Walk", "entities": [
+      {"name": "Floor", "position": [0, 0, 0], "components": {"NavSurface": {"size": [12, 8], "agentRadius": 0.3}}},
+      {"name": "Table", "position": [0, 0, 0], "components": {"Collider": {"shape": "Box", "size": [2, 6]}}},
+      {"name": "Customer", "position": [-4, 0, 0], "components": {
+        "Rigidbody": {"isKinematic": true}, "Collider": {"radius": 0.3},
+        "NavAgent": {"speed": 2.5, "angularSpeed": 180, "acceleration": 6, "stoppingDistance": 0.5,
+                     "radius": 0.3, "height": 1.8, "avoidancePriority": 20, "isStopped": false,
+                     "updateRotation": true}}}]})";
+  const LoadResult result = LoadMapFromString(text, "walk.json", world, types);
+  ASSERT_TRUE(result.ok) << result.error;
+  Handle<NavAgent> agent = world.FindRoot("Customer")->GetComponent<NavAgent>();
+  EXPECT_EQ(agent->speed, 2.5f);
+  EXPECT_EQ(agent->avoidancePriority, 20);
+  EXPECT_EQ(agent->stoppingDistance, 0.5f);
+  agent->SetDestination({4, 0, 0});
+  ASSERT_TRUE(world.RunUntil([&] { return agent->arrived(); }, 20.0, kStep));
+  world.RunUntil([] { return false; }, 1.0, kStep);  // brakes
+  const glm::vec3 at = agent->entity().transform().position();
+  EXPECT_NEAR(FlatDistance(at, {4, 0, 0}), 0.5f, 0.2f);
+  EXPECT_GT(agent->entity().transform().forward().x, 0.5f);  // faces the way it walked
+  EXPECT_EQ(world.navigation().mesh().settings().agentRadius, 0.3f);
+
+  world.DestroyScene(world.activeScene());
+  EXPECT_FALSE(agent);
 }
 
 // --- Rebuilds --------------------------------------------------------------
