@@ -296,6 +296,24 @@ TEST(NavigationAgent, DisabledItLeavesTheCrowdAndForgetsItsPath) {
   EXPECT_TRUE(shop.WalkUntilArrived(agent, 20.0));
 }
 
+TEST(NavigationAgent, AnAgentPlacedElsewhereWalksOnFromThere) {
+  ShopFloor shop;
+  NavAgent& agent = shop.Agent("Walker", {-10.5f, -6.5f});
+  agent.SetDestination({10.5f, 0, 6.5f});
+  shop.Run(1.0);
+  // Taken from the pool and put at the door, as a spawner does.
+  agent.entity().transform().SetPosition({0, 0, 7});
+  shop.Run(kStep);
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), {0, 0, 7}), 0.1f);
+  ASSERT_TRUE(shop.WalkUntilArrived(agent, 20.0));
+  EXPECT_LE(FlatDistance(agent.entity().transform().position(), {10.5f, 0, 6.5f}), 0.15f);
+
+  // Put inside a table, it is moved out to the nearest free floor.
+  ASSERT_TRUE(agent.Warp({-2, 0, 2.3f}));
+  EXPECT_EQ(shop.Overlapping(agent), "");
+  EXPECT_NEAR(agent.entity().transform().position().z, 2.5f + 0.4f, 0.15f);
+}
+
 TEST(NavigationAgent, HandlesReadEmptyWhenTheMapUnloads) {
   ShopFloor shop;
   Entity& level = shop.world.CreateEntity("Level");
@@ -441,6 +459,49 @@ TEST(NavigationCrowd, AgentsKeepApartAndClearOfFurniture) {
   EXPECT_EQ(cut, "");
   EXPECT_GT(closest, 2 * kRadius * 0.8f);  // bodies never run into one another
 }
+
+struct PriorityCase {
+  const char* name;
+  int westPriority;
+  int eastPriority;
+};
+
+class NavigationPriority : public ::testing::TestWithParam<PriorityCase> {};
+
+// Two agents meet head-on in the open; whichever side the important one
+// comes from, the other steps further aside.
+TEST_P(NavigationPriority, TheLessImportantAgentGivesWay) {
+  World world;
+  world.CreateEntity("Floor").AddComponent<NavSurface>().size = {14, 6};
+  auto spawn = [&](const char* name, float x, int priority) -> NavAgent& {
+    Entity& e = world.CreateEntity(name);
+    e.transform().SetPosition({x, 0, 0});
+    NavAgent& agent = e.AddComponent<NavAgent>();
+    agent.avoidancePriority = priority;
+    return agent;
+  };
+  NavAgent& west = spawn("West", -6, GetParam().westPriority);
+  NavAgent& east = spawn("East", 6, GetParam().eastPriority);
+  west.SetDestination({6, 0, 0});
+  east.SetDestination({-6, 0, 0});
+  float westAside = 0.f, eastAside = 0.f;
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        westAside = std::max(westAside, std::abs(west.entity().transform().position().z));
+        eastAside = std::max(eastAside, std::abs(east.entity().transform().position().z));
+        return west.arrived() && east.arrived();
+      },
+      20.0, kStep));
+  EXPECT_GT(std::min(westAside, eastAside), 2 * kRadius - 0.4f);  // both passed clear of the other
+  const float importantAside = GetParam().westPriority < GetParam().eastPriority ? westAside : eastAside;
+  const float otherAside = GetParam().westPriority < GetParam().eastPriority ? eastAside : westAside;
+  EXPECT_GT(otherAside, importantAside + 0.1f) << importantAside << " " << otherAside;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, NavigationPriority,
+                         ::testing::Values(PriorityCase{"ImportantFromTheWest", 0, 99},
+                                           PriorityCase{"ImportantFromTheEast", 99, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two queues of ten at the counters, whose front customer leaves for the door
 // and joins the back every few seconds, and five workers crossing the floor

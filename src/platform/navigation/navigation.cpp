@@ -275,8 +275,8 @@ bool Navigation::ResetCrowd(int capacity) {
     params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
     params.adaptiveDepth = 2;
-    params.weightToi = 1.5f + static_cast<float>(band);
-    params.weightSide = 0.5f + 0.5f * static_cast<float>(band);
+    params.weightToi = 0.5f + 1.5f * static_cast<float>(band);
+    params.weightSide = 0.25f + 0.75f * static_cast<float>(band);
     crowd_->setObstacleAvoidanceParams(band, &params);
   }
   for (NavAgent* agent : agents_) {
