@@ -397,6 +397,23 @@ TEST(NavigationRebuild, ASolidPlacedOnThePathIsWalkedRound) {
   EXPECT_NEAR(pathLength(), openWay, 0.05f);
 }
 
+TEST(NavigationRebuild, WhatWalkersCarryIsNoWall) {
+  ShopFloor shop;
+  NavAgent& worker = shop.Agent("Worker", {-6, 5.5f});
+  Entity& crate = shop.world.CreateEntity("Crate", &worker.entity());
+  crate.transform().SetLocalPosition({0, 1, 0.5f});
+  Collider& box = crate.AddComponent<Collider>();
+  box.shape = ShapeKind::Box;
+  box.size = {0.6f, 0.6f};
+  worker.SetDestination({6, 0, 5.5f});
+  shop.Run(0.2);
+  const int tiles = shop.world.navigation().mesh().tilesBuilt();
+  ASSERT_TRUE(shop.WalkUntilArrived(worker, 20.0));
+  EXPECT_EQ(shop.world.navigation().mesh().tilesBuilt(), tiles);
+  glm::vec3 under;
+  EXPECT_TRUE(shop.world.navigation().SamplePosition(crate.transform().position(), 0.01f, under));
+}
+
 TEST(NavigationRebuild, AFloorThatOpensCanBeWalkedOn) {
   ShopFloor shop;
   // A terrace beyond the east wall, with a gap in the wall to reach it.

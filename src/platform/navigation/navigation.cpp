@@ -133,11 +133,19 @@ void Navigation::Unregister(NavSurface& surface) {
 
 // ------------------------------------------------------------------ mesh
 
+// On something that walks or is carried: an agent, a body, or under one.
+static bool Moves(const Entity& solid) {
+  for (const Entity* e = &solid; e; e = e->parent()) {
+    if (e->GetComponent<NavAgent>() || e->GetComponent<Rigidbody>()) return true;
+  }
+  return false;
+}
+
 std::vector<FloorShape> Navigation::CollectSolids() const {
   std::vector<FloorShape> out;
   for (const SolidObstacle& solid : world_.physics().SolidObstacles()) {
     const Entity* e = solid.entity.get();
-    if (e && !e->GetComponent<NavAgent>()) out.push_back(solid.shape);
+    if (e && !Moves(*e)) out.push_back(solid.shape);
   }
   return out;
 }

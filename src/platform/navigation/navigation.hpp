@@ -14,8 +14,9 @@
 //   3. The crowd steers every agent (path following, avoidance, separation),
 //      then each agent moves its entity and checks arrival and progress.
 //
-// Solids are the physics world's static solids, except those on an entity
-// with a NavAgent (an agent is no wall).
+// Solids are the physics world's static solids, except those on or under an
+// entity with a NavAgent or a Rigidbody (a walker, or a crate it carries, is
+// no wall).
 
 #include <cstdint>
 #include <glm/glm.hpp>
