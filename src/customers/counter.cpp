@@ -25,10 +25,6 @@ using Helper::ItemType;
 
 const glm::quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
-void SetShown(const Handle<Entity>& e, bool shown) {
-  if (Entity* entity = e.get(); entity && entity->activeSelf() != shown) entity->SetActive(shown);
-}
-
 bool IsStrawberry(const Entity& item) {
   const auto* marker = item.GetComponent<PickupItems>();
   return marker && marker->FruitType == ItemType::Strawberry;

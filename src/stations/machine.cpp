@@ -13,6 +13,7 @@
 #include "platform/log/log.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/world/world.hpp"
+#include "ui/station_feedback.hpp"
 
 namespace freshstand {
 
@@ -21,10 +22,6 @@ namespace {
 using Helper::ItemType;
 
 const glm::quat kIdentity{1.f, 0.f, 0.f, 0.f};
-
-void SetShown(const Handle<Entity>& e, bool shown) {
-  if (Entity* entity = e.get(); entity && entity->activeSelf() != shown) entity->SetActive(shown);
-}
 
 // Shows one of the two looks of a two-look list: 0 orange or plain, 1 strawberry.
 void ShowLook(const std::vector<Handle<Entity>>& looks, bool strawberry) {

@@ -1,11 +1,13 @@
 #pragma once
 // What every station does around a transfer besides moving the item: its
-// sound, the selection pulse and the tutorial advance of the map.
+// sound, the selection pulse, its markers and the tutorial advance of the map.
 
 #include <string>
 
 #include "core/sound/sound_manager.hpp"
 #include "core/stack_manager.hpp"
+#include "platform/world/entity.hpp"
+#include "platform/world/handle.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 
 namespace freshstand {
@@ -23,6 +25,11 @@ inline void StationSoundOnce(const std::string& name) {
 // The selection pulse of an item handed over.
 inline void StationVibrateSelection() {
   if (const auto& vibrate = StackManager::Instance().VibrateSelection) vibrate();
+}
+
+// Shows or hides a marker ("MAX", a guide), touching it only when it changes.
+inline void SetShown(const Handle<Entity>& marker, bool shown) {
+  if (Entity* entity = marker.get(); entity && entity->activeSelf() != shown) entity->SetActive(shown);
 }
 
 // Completes the tutorial's current step (the caller has set its own flag).
