@@ -8,9 +8,9 @@
 
 #include "area_rig.hpp"
 #include "core/global_data.hpp"
+#include "map_runtime_scenes.hpp"
 #include "platform/maps/map_loader.hpp"
 #include "platform/physics/collider.hpp"
-#include "map_runtime_scenes.hpp"
 
 namespace freshstand {
 namespace {

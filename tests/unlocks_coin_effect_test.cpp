@@ -18,7 +18,8 @@ struct CoinRun {
   explicit CoinRun(int pool) {
     from.transform().SetPosition(kFrom);
     to.transform().SetPosition(kTo);
-    effect.CoinPrefab = {"Coin", [](World& w, Entity* parent) -> Entity& { return w.CreateEntity("Coin", parent); }};
+    effect.CoinPrefab = {"Coin",
+                         [](World& w, Entity* parent) -> Entity& { return w.CreateEntity("Coin", parent); }};
     effect.WantCoinPool = pool;
     effect.CollectFromPoint = &from;
     effect.InitPoint = &to;

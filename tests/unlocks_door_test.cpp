@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "map_runtime_scenes.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/maps/map_loader.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/world/world.hpp"
-#include "map_runtime_scenes.hpp"
 #include "unlocks/door_manager.hpp"
 
 namespace freshstand {
