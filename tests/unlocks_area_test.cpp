@@ -11,6 +11,7 @@
 #include "map_runtime_scenes.hpp"
 #include "platform/maps/map_loader.hpp"
 #include "platform/physics/collider.hpp"
+#include "services_rig.hpp"
 
 namespace freshstand {
 namespace {
@@ -204,7 +205,9 @@ TEST_F(AreaTest, AStoredPriceOutsideThePadsPriceIsKeptWithinIt) {
     World world{3};
     AreaRig rig(world, AreaType::HR, 300);
     GlobalData::SetCash(1000);
+    testing::LogCapture log;
     world.Frame(kAreaFrame);
+    EXPECT_EQ(log.Count("key \"AreaPriceKitchenCashMap\" holds " + std::to_string(c.stored)), 1);
     EXPECT_EQ(rig.area.Price, c.asked);
     rig.StandOn();
     ASSERT_TRUE(rig.PayUntilOpen());

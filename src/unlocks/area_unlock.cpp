@@ -49,8 +49,10 @@ int Area::LoadStoredPrice() {
   const int stored = LoadRemainingPrice(entity().name(), full);
   const int kept = std::clamp(stored, 0, std::max(full, 0));
   if (kept != stored) {
-    Log::Error("Area: " + entity().Path() + ": the stored price " + std::to_string(stored) +
-               " is outside 0.." + std::to_string(full) + "; the pad asks " + std::to_string(kept));
+    Log::Error("progress store: key \"" +
+               GlobalData::Join(GlobalDataKeys::kAreaPrice, entity().name() + GlobalData::MapName()) +
+               "\" holds " + std::to_string(stored) + ", outside the price 0.." + std::to_string(full) +
+               " of the pad " + entity().Path() + "; the pad asks " + std::to_string(kept));
   }
   return kept;
 }
