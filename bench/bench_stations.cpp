@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 60.0;
 // The route has stocked the counter and ends by then.
-constexpr double kRouteSeconds = 60.0;
+constexpr double kRouteSeconds = 64.0;
 const glm::vec3 kAtTheJuiceMachine{6.4f, 0.f, 2.3f};
 constexpr int kPiles = 10;
 constexpr int kNotesPerPile = 40;

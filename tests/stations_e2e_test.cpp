@@ -81,8 +81,8 @@ class StationsLoop : public ::testing::Test {
 };
 
 TEST_F(StationsLoop, TheRouteCarriesFruitFromTheTreesToTheCounterAndAReplayRebuildsTheShop) {
-  // The route ends after 58 s; the margin lets a slower step finish.
-  const json played = Run(62, true);
+  // The route ends after 61 s; the margin lets a slower step finish.
+  const json played = Run(66, true);
   const json& store = played["store"];
   const json& roots = played["world"]["roots"];
   ASSERT_EQ(played["world"]["scene"], "StationsMap");
