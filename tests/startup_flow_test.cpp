@@ -116,7 +116,8 @@ TEST_F(StartupFlowTest, TheJuiceMapShowsTheThemeRemoteConfigurationChose) {
   ASSERT_TRUE(LeaveSplash());
   EXPECT_EQ(GlobalData::OrangeMapTheme(), 2);
   session->RunFor(0.1);
-  for (const char* piece : {"Dining/Table1/Top", "Shop/SaleCounter/Body", "Shop/Trash/Body", "Entrance/Locked/ShutDoor"}) {
+  for (const char* piece :
+       {"Dining/Table1/Top", "Shop/SaleCounter/Body", "Shop/Trash/Body", "Entrance/Locked/ShutDoor"}) {
     SCOPED_TRACE(piece);
     const Entity* decor = session->world().FindPath(piece);
     ASSERT_NE(decor, nullptr);

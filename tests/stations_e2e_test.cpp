@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "program_runner.hpp"
+#include "state_dump.hpp"
 #include "temp_folder.hpp"
 
 namespace freshstand {
@@ -26,42 +26,10 @@ constexpr int kFirstUpgradePrice = 20;
 constexpr int kCounterCapacity = 8;  // the counter's MaxItem
 constexpr int kTutorialSteps = 9;
 
-// The entity at `path` ("Shop/SaleCounter/Top") in the summary's roots; null when absent.
-const json* FindEntity(const json& roots, const std::string& path) {
-  const json* level = &roots;
-  const json* found = nullptr;
-  std::size_t from = 0;
-  while (from <= path.size()) {
-    const std::size_t slash = path.find('/', from);
-    const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-    found = nullptr;
-    for (const json& e : *level) {
-      if (e["name"] == name) {
-        found = &e;
-        break;
-      }
-    }
-    if (!found || slash == std::string::npos) return found;
-    if (!found->contains("children")) return nullptr;
-    level = &(*found)["children"];
-    from = slash + 1;
-  }
-  return found;
-}
-
-bool Active(const json& entity) { return entity.value("active", true); }
-
-int CountChildren(const json& entity, const std::function<bool(const json&)>& pick) {
-  int n = 0;
-  if (entity.contains("children")) {
-    for (const json& child : entity["children"]) n += pick(child) ? 1 : 0;
-  }
-  return n;
-}
-
-int StoredInt(const json& store, const std::string& key) {
-  return store.contains(key) ? store[key].get<int>() : -1;
-}
+using testing::Active;
+using testing::CountChildren;
+using testing::FindEntity;
+using testing::StoredInt;
 
 class StationsLoop : public ::testing::Test {
  protected:
