@@ -8,6 +8,7 @@
 #include "platform/audio/audio_map_types.hpp"
 #include "platform/hud/hud_map_types.hpp"
 #include "platform/maps/type_registry.hpp"
+#include "platform/navigation/navigation_types.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/visual/visual_types.hpp"
@@ -42,6 +43,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
 void RegisterGameTypes(TypeRegistry& registry) {
   RegisterPhysicsTypes(registry);
   RegisterVisualTypes(registry);
+  RegisterNavigationTypes(registry);
   RegisterHudTypes(registry);
   RegisterAudioTypes(registry);
   RegisterCoreTypes(registry);

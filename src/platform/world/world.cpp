@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/navigation/navigation.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/tween/tween_engine.hpp"
@@ -21,7 +22,8 @@ World::World(std::uint64_t seed)
       random_(seed),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tweens_(std::make_unique<TweenEngine>(*this)),
-      physics_(std::make_unique<PhysicsWorld>(*this)) {}
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)) {}
 
 World::~World() {
   const SessionContext::Scope scope(*context_);
@@ -35,6 +37,7 @@ World::~World() {
   FlushDestroyed();
   routines_.reset();
   tweens_.reset();
+  navigation_.reset();
   physics_.reset();
 }
 
@@ -252,6 +255,7 @@ void World::FixedStep() {
   time_.deltaTime = time_.fixedDeltaTime;
   poses_.BeginStep();
   ForEachStarted(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
+  navigation_->Step(static_cast<float>(time_.fixedDeltaTime));
   physics_->Step(time_.fixedDeltaTime);
   routines_->RunFixedStep();
   poses_.Record();

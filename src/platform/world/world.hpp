@@ -21,6 +21,7 @@ namespace freshstand {
 
 class TweenEngine;
 class PhysicsWorld;
+class Navigation;
 
 class World {
  public:
@@ -88,6 +89,8 @@ class World {
   RoutineScheduler& routines() { return *routines_; }
   TweenEngine& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
+  // The navmesh and the crowd of NavAgents, stepped before the physics.
+  Navigation& navigation() { return *navigation_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
   // Poses recorded after every physics step, for drawing between steps.
@@ -127,6 +130,7 @@ class World {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Navigation> navigation_;
   PoseHistory poses_;  // before owned_: freed entities leave it as they go
 
   std::vector<std::unique_ptr<Entity>> owned_;  // every entity; Entity::slot_ indexes it
