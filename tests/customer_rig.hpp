@@ -34,6 +34,7 @@
 #include "platform/visual/world_label.hpp"
 #include "platform/world/world.hpp"
 #include "player_rig.hpp"
+#include "recording_worker.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 
 namespace freshstand::testing {
@@ -75,6 +76,7 @@ struct CustomerRig {
     floor.AddComponent<NavSurface>().size = {40.f, 40.f};
     templates.Items = {{Helper::ItemType::Item, KindTemplate("Drink", Helper::ItemType::Item)},
                        {Helper::ItemType::GarbagePickup, MessTemplate()}};
+    templates.Awake();  // builds the table from the configured list
     registry.storeManager = &stations;
     stations.Counter = &counter;
     stations.Tables = &tables;
