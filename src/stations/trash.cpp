@@ -70,16 +70,18 @@ Routine Trash::TrashItemByPlayer(Handle<Entity> player) {
     tweens.Rotate(*item, kIdentity, kStraightenSeconds, Space::Local);
     co_await WaitForSeconds{trashTime};
     // The next item is looked at only once this one has left the back.
-    co_await WaitUntil{[this, thrown] {
-      Stack_Controller* c = stackController.get();
-      return !thrown || !c || c->stackData.empty() || c->stackData[0].LiveTop() != thrown.get();
-    }};
+    while (StillCarried(thrown)) co_await WaitForNextFrame{};
     if (GlobalData::TrashGarbageTutorial() == 0) {
       GlobalData::SetTrashGarbageTutorial(1);
       AdvanceTutorial();
     }
   }
   isPlayerRoutine = false;
+}
+
+bool Trash::StillCarried(const Handle<Entity>& item) {
+  Stack_Controller* carry = stackController.get();
+  return item && carry && !carry->stackData.empty() && carry->stackData[0].LiveTop() == item.get();
 }
 
 void Trash::Discard(Entity& item) {
@@ -125,8 +127,7 @@ Routine Trash::TrashItemByWorker(Handle<WorkerBase> worker) {
         });
     world().tweens().Rotate(*item, kIdentity, kStraightenSeconds, Space::Local);
     co_await WaitForSeconds{kWorkerThrowSeconds};
-    co_await WaitUntil{
-        [thrown, worker] { return !thrown || !worker || worker->Data.LiveTop() != thrown.get(); }};
+    while (thrown && worker && worker->Data.LiveTop() == thrown.get()) co_await WaitForNextFrame{};
   }
   if (WorkerBase* w = worker.get()) {
     w->CheckWorkererCarryItems();

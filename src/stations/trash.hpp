@@ -43,6 +43,8 @@ class Trash : public Component {
   Routine TrashItemByWorker(Handle<WorkerBase> worker);
   // The end of an item's flight: it leaves the player's back and the bin keeps it.
   void Discard(Entity& item);
+  // The item is still on top of the player's back.
+  bool StillCarried(const Handle<Entity>& item);
 };
 
 }  // namespace freshstand
