@@ -136,7 +136,8 @@ bool CustomerMovement::ArrivalPass() {
   SendPendingWalk();
   NavAgent* nav = agent.get();
   if (!nav || walkPending_ || nav->pathPending() || isReached) return true;
-  if (nav->remainingDistance() > nav->stoppingDistance) return true;
+  // The agent's own arrival counts too: braking leaves it a little past its stopping distance.
+  if (!nav->arrived() && nav->remainingDistance() > nav->stoppingDistance) return true;
   CurrentState = AIState::Running;
   if (nav->hasPath() && glm::length(nav->velocity()) > 0.f) return true;  // still moving
 
