@@ -136,10 +136,12 @@ bool CustomerMovement::ArrivalPass() {
   SendPendingWalk();
   NavAgent* nav = agent.get();
   if (!nav || walkPending_ || nav->pathPending() || isReached) return true;
-  // The agent's own arrival counts too: braking leaves it a little past its stopping distance.
+  // The agent's own arrival counts too: it brakes from there and may stop a
+  // little past its stopping distance.
   if (!nav->arrived() && nav->remainingDistance() > nav->stoppingDistance) return true;
   CurrentState = AIState::Running;
-  if (nav->hasPath() && glm::length(nav->velocity()) > 0.f) return true;  // still moving
+  if ((nav->hasPath() || nav->arrived()) && glm::length(nav->velocity()) > kStandingSpeed)
+    return true;  // still moving
 
   isReached = true;
   const Entity* goal = Goal.get();

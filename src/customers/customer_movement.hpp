@@ -32,6 +32,8 @@ class CustomerMovement : public Component {
  public:
   // How close to its goal a customer must stop to count as there.
   static constexpr float kArrivalDistance = 1.f;
+  // Slower than this, in metres per second, a customer stands still.
+  static constexpr float kStandingSpeed = 0.05f;
   // From standing at the head of the line to asking the till to serve.
   static constexpr double kOrderToSaleSeconds = 1.0;
   // From leaving the map to standing in line again.
