@@ -46,7 +46,7 @@ Routine Trash::TrashItemByPlayer(Handle<Entity> player) {
   stackController = player ? player->GetComponentInChildren<Stack_Controller>() : nullptr;
   if (Stack_Controller* carry = stackController.get(); carry && !carry->stackData.empty()) {
     const int n = static_cast<int>(carry->stackData[0].items.size());
-    if (n > 0) trashTime = static_cast<float>(1 / n);  // whole seconds: 1 for one item, 0 for more
+    if (n > 0) trashTime = n == 1 ? 1.f : 0.f;  // 1 / n in whole seconds
   }
   while (true) {
     Stack_Controller* carry = stackController.get();
@@ -106,12 +106,11 @@ Routine Trash::TrashItemByWorker(Handle<WorkerBase> worker) {
     if (!item || !bin) break;
     item->SetParent(bin, true);
     const Handle<Entity> thrown(item);
-    const Handle<WorkerBase> thrower = worker;
     world()
         .tweens()
         .Jump(*item, bin->transform().localPosition(), kThrowHeight, 1, kWorkerThrowSeconds, Space::Local)
         .SetEase(Ease::InOutBack)
-        .OnComplete([thrown, thrower] {
+        .OnComplete([thrown, thrower = worker] {
           Entity* landed = thrown.get();
           WorkerBase* who = thrower.get();
           if (!landed) return;
