@@ -22,6 +22,8 @@ using Helper::AIState;
 using Helper::CurrentStep;
 using Helper::CustomerType;
 
+// The walker speed, in metres per second, at which the run cycle plays at its own rate.
+constexpr float kRunCycleSpeed = 3.5f;
 // Seconds to turn to face the table on sitting down.
 constexpr double kFaceTableSeconds = 0.2;
 
@@ -63,7 +65,7 @@ void CustomerMovement::CheckState() {
       break;
   }
   // The run cycle keeps pace with the agent's top speed.
-  if (const NavAgent* nav = agent.get()) a->SetFloat("MoveSpeed", nav->speed);
+  if (const NavAgent* nav = agent.get()) a->SetFloat("MoveSpeed", nav->speed / kRunCycleSpeed);
 }
 
 int CustomerMovement::PlaceOrder() {
