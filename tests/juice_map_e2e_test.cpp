@@ -4,9 +4,11 @@
 // pad and its opening show, the orange tree's pad and the harvest, the washing
 // machine's pad (the washer takes the oranges), the crate pick-up, the juice
 // machine's pad, the crate drop, the juice machine and the counter, ending on
-// the till. The stored progress and the world summary of --dump-state show the
-// tutorial followed every hook in order, and a second run rebuilds the shop
-// from what was stored.
+// the till, where the first customers buy and go to eat; then it cleans their
+// table, throws the garbage away, collects the cash and buys the second table.
+// The stored progress and the world summary of --dump-state show the tutorial
+// followed every hook in order, and a second run rebuilds the shop from what
+// was stored.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,8 +30,12 @@ using testing::FindEntity;
 using testing::StoredInt;
 
 constexpr int kDoorCash = 80;
-constexpr int kFirstPads = 10 + 10 + 15 + 25;  // the door, the orange tree, the washer, the juice machine
-constexpr int kTillStep = 12;                  // "Stand at the till ...": serving needs customers
+// The door, the orange tree, the washer, the juice machine and table 2.
+constexpr int kPads = 10 + 10 + 15 + 25 + 40;
+// What the till's and table 1's piles paid for the juice of the seeded run (a pile pays the
+// whole part of each note).
+constexpr int kEarned = 25;
+constexpr int kStaffRoomStep = 16;  // the step after the second table
 
 // Where the map stands once the route is walked, and again after a restart.
 struct Shown {
@@ -37,15 +43,11 @@ struct Shown {
   bool active;
 };
 constexpr Shown kShown[] = {
-    {"Entrance/Locked", false},
-    {"Entrance/MainDoor", true},
-    {"Garden/OrangeTree", true},
-    {"Kitchen/Washer", true},
-    {"Kitchen/JuiceMachine", true},
-    {"Shop/Till", true},
-    {"Garden/StrawberryTreePad", false},
-    {"Dining/Table2Pad", false},
-    {"StaffRoom/Pad", false},
+    {"Entrance/Locked", false},       {"Entrance/MainDoor", true},
+    {"Garden/OrangeTree", true},      {"Kitchen/Washer", true},
+    {"Kitchen/JuiceMachine", true},   {"Dining/Table2", true},
+    {"Dining/Table2Pad/Look", false}, {"StaffRoom/Pad", true},
+    {"Dining/Table3Pad", false},      {"Garden/StrawberryTreePad", false},
 };
 
 class JuiceMapStart : public ::testing::Test {
@@ -73,40 +75,40 @@ class JuiceMapStart : public ::testing::Test {
   testing::TempFolder dir{"juice"};
 };
 
-TEST_F(JuiceMapStart, TheRouteOpensTheShopRunsTheFruitLoopAndStocksTheCounterAndARestartKeepsIt) {
-  // The route ends after 80 s; the margin lets a slower step finish.
-  const json played = Run(85, true);
+TEST_F(JuiceMapStart, TheRouteRunsTheShopFromTheDoorCashToTheSecondTableAndARestartKeepsIt) {
+  // The route ends after 113 s; the margin lets a slower step finish.
+  const json played = Run(118, true);
   const json& store = played["store"];
   const json& roots = played["world"]["roots"];
   ASSERT_EQ(played["world"]["scene"], "JuiceMap");
 
   EXPECT_EQ(StoredInt(store, "DoorCoinsJuiceMap"), 1) << "the starting cash was taken";
   EXPECT_EQ(StoredInt(store, "MoneyDataDoorCashJuiceMap"), 0);
-  EXPECT_EQ(StoredInt(store, "Cash"), kDoorCash - kFirstPads);
-  EXPECT_EQ(StoredInt(store, "currentStepNumberJuiceMap"), kTillStep);
-  for (const char* pad : {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad"}) {
+  EXPECT_EQ(StoredInt(store, "Cash"), kDoorCash - kPads + kEarned);
+  EXPECT_EQ(StoredInt(store, "currentStepNumberJuiceMap"), kStaffRoomStep);
+  for (const char* pad : {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad"}) {
     EXPECT_EQ(StoredInt(store, std::string("Area") + pad + "JuiceMap"), 1) << pad;
   }
   for (const char* flag :
        {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
-        "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial", "DropItemTutorial"}) {
+        "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial", "DropItemTutorial",
+        "SaleItemTutorial", "CollectGarbageTutorial", "TrashGarbageTutorial"}) {
     EXPECT_EQ(StoredInt(store, std::string(flag) + "JuiceMap"), 1) << flag;
   }
-  const int stocked = StoredInt(store, "CounterDataSaleCounter0JuiceMap");
-  EXPECT_GT(stocked, 0);
-  const json* top = FindEntity(roots, "Shop/SaleCounter/Top");
-  ASSERT_NE(top, nullptr);
-  EXPECT_EQ(CountChildren(*top, [](const json& e) { return e["name"] == "Juice"; }), stocked);
+  EXPECT_EQ(StoredInt(store, "CounterDataSaleCounter0JuiceMap"), 0) << "the customers bought every juice";
+  for (const char* pile : {"TillCash", "Table1Tips"}) {
+    EXPECT_EQ(StoredInt(store, std::string("MoneyData") + pile + "JuiceMap"), 0) << pile << " was collected";
+  }
+  const json* spawn = FindEntity(roots, "Visitors/CustomerSpawn");
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_GE(CountChildren(*spawn, [](const json& e) { return Active(e); }), 2) << "customers came in";
   ExpectShopShown(roots);
 
   const json replay = Run(2, false);
   const json& again = replay["store"];
-  EXPECT_EQ(StoredInt(again, "Cash"), kDoorCash - kFirstPads)
+  EXPECT_EQ(StoredInt(again, "Cash"), kDoorCash - kPads + kEarned)
       << "no pad is paid twice, no cash laid out again";
-  EXPECT_EQ(StoredInt(again, "currentStepNumberJuiceMap"), kTillStep);
-  const json* restoredTop = FindEntity(replay["world"]["roots"], "Shop/SaleCounter/Top");
-  ASSERT_NE(restoredTop, nullptr);
-  EXPECT_EQ(CountChildren(*restoredTop, [](const json& e) { return e["name"] == "Juice"; }), stocked);
+  EXPECT_EQ(StoredInt(again, "currentStepNumberJuiceMap"), kStaffRoomStep);
   ExpectShopShown(replay["world"]["roots"]);
 }
 
