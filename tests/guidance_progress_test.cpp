@@ -50,6 +50,24 @@ TEST_F(ProgressBarTest, TwoGainsShowFourHundredthsAndStoreTheFraction) {
   EXPECT_FALSE(run.rig.bar.activeSelf()) << "and hides a while after the fill arrived";
 }
 
+TEST_F(ProgressBarTest, AGainWhileTheBarWaitsToHideGlidesOnAndHidesFiveSecondsAfterTheNewFill) {
+  MapRun run(store);
+  run.Wait(GuidanceHud::kProgressFillSeconds + GuidanceHud::kProgressHideDelaySeconds + 0.1);
+  ASSERT_FALSE(run.rig.bar.activeSelf()) << "the stored fill was shown at start, then hidden";
+  run.rig.flow.UpgradeProgressBar(2.f);
+  run.Wait(GuidanceHud::kProgressFillSeconds + 3.0);
+  ASSERT_TRUE(run.rig.bar.activeSelf());
+  run.rig.flow.UpgradeProgressBar(2.f);
+  run.Wait(0.5);
+  EXPECT_GT(run.rig.filler->fillAmount(), 0.02f);
+  EXPECT_LT(run.rig.filler->fillAmount(), 0.04f) << "the fill glides from where it stood";
+  run.Wait(0.55 + GuidanceHud::kProgressHideDelaySeconds - 0.2);
+  EXPECT_TRUE(run.rig.bar.activeSelf()) << "the earlier wait no longer hides it";
+  EXPECT_NEAR(run.rig.filler->fillAmount(), 0.04f, 1e-6f);
+  run.Wait(0.3);
+  EXPECT_FALSE(run.rig.bar.activeSelf());
+}
+
 TEST_F(ProgressBarTest, TheProgressSurvivesARestart) {
   {
     MapRun first(store);

@@ -10,6 +10,7 @@
 #include "core/sound/sound_manager.hpp"
 #include "customers/coins_manager_hud.hpp"
 #include "platform/tween/tween_engine.hpp"
+#include "platform/visual/model.hpp"
 #include "platform/visual/world_label.hpp"
 #include "platform/world/world.hpp"
 #include "services/vibration_example.hpp"
@@ -70,8 +71,19 @@ void PayPad::RefreshPriceView(int remaining) {
   if (WorldLabel* label = PriceLabelText()) label->text = PriceLabel(remaining);
   currentPercentage = totalPrice > 0 ? static_cast<float>(remaining) / totalPrice : 0.f;
   childFillerSizeAtY = (1.f - currentPercentage) * parentSizeAtY;
-  if (Entity* filler = FillBar())
-    world().tweens().ScaleAxis(*filler, Axis::Y, childFillerSizeAtY, kFillSeconds);
+  Entity* filler = FillBar();
+  if (!filler) return;
+  world().tweens().ScaleAxis(*filler, Axis::Y, childFillerSizeAtY, kFillSeconds);
+  // A drawn pad (a "PricePad" model on the bar) shows the paid share as its fill.
+  Model* pad = filler->parent() ? filler->parent()->GetComponent<Model>() : nullptr;
+  if (!pad) return;
+  const Handle<Model> target = pad;
+  world().tweens().Value(
+      pad->fill, 1.f - currentPercentage, kFillSeconds,
+      [target](float v) {
+        if (Model* m = target.get()) m->fill = v;
+      },
+      target);
 }
 
 void PayPad::OnTriggerEnter(Entity& other) {

@@ -31,6 +31,9 @@
 //     WorldLabel* PriceLabelText() override { ... }  Entity* FillBar() override { ... }
 //   };
 //
+// A "PricePad" model on the bar's background (the filler's parent) has its
+// fill follow the paid share, so the drawn pad fills as the filler grows.
+//
 // The pad loads its price with LoadRemainingPrice (first visit stores the
 // full price), sets totalPrice (the bar's 100 %) and calls RefreshPriceView.
 // The remaining price is stored under "AreaPrice" + StoredPriceName() + map on

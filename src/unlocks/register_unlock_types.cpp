@@ -1,7 +1,10 @@
 #include "unlocks/register_unlock_types.hpp"
 
 #include "platform/maps/type_registry.hpp"
+#include "unlocks/area_unlock.hpp"
+#include "unlocks/door_manager.hpp"
 #include "unlocks/machine_upgrade.hpp"
+#include "unlocks/player_coin_effect.hpp"
 
 namespace freshstand {
 
@@ -10,6 +13,24 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("PriceText", &MachineUpgrade::PriceText)
       .Field("BackgroundForFiller", &MachineUpgrade::BackgroundForFiller)
       .Field("machine", &MachineUpgrade::machine);
+  r.Component<Area>("Area")
+      .Field("Type", &Area::Type)
+      .Field("Price", &Area::Price)
+      .Field("UnLockedObject", &Area::UnLockedObject)
+      .Field("AreaObject", &Area::AreaObject)
+      .Field("PriceText", &Area::PriceText)
+      .Field("AreaAnimationPosition", &Area::AreaAnimationPosition)
+      .Field("BackgroundForFiller", &Area::BackgroundForFiller)
+      .Field("LooakAtCharacter", &Area::LooakAtCharacter)
+      .Field("TimeToDeductCash", &Area::TimeToDeductCash)
+      .Field("OrthoZoomCamera", &Area::OrthoZoomCamera);
+  r.Component<DoorManager>("DoorManager").Field("DoorAnimator", &DoorManager::DoorAnimator);
+  r.Component<PlayerCoinEffect>("PlayerCoinEffect")
+      .Field("CoinPrefab", &PlayerCoinEffect::CoinPrefab)
+      .Field("WantCoinPool", &PlayerCoinEffect::WantCoinPool)
+      .Field("DropToPoint", &PlayerCoinEffect::DropToPoint)
+      .Field("CollectFromPoint", &PlayerCoinEffect::CollectFromPoint)
+      .Field("InitPoint", &PlayerCoinEffect::InitPoint);
 }
 
 }  // namespace freshstand

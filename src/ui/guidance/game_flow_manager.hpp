@@ -78,15 +78,17 @@ class GameFlowManager : public Component {
   // Adds to the tutorial progress (every caller passes 2) and shows it.
   void UpgradeProgressBar(float valueUp);
 
+  // The dialog line's text; the unlocks clear it.
+  void SetDialog(std::string_view text);
+  void HideArrow();
+
   bool StepExists(int step) const { return step >= 0 && static_cast<std::size_t>(step) < Steps.size(); }
 
  private:
   GuidanceHud* ScreenOf();
   CameraFollow* MapCameraFollow();
   Entity* MapCamera();
-  void SetDialog(std::string_view text);
   void ShowArrowAt(Entity* object);
-  void HideArrow();
   void SwingCameraTo(const Helper::GameFlow& step, Entity& object);
   // The end of a swing: the follow on and the joystick panel shown.
   void GiveBackCamera();
