@@ -22,7 +22,7 @@ namespace {
 using Helper::AIState;
 using Helper::WorkerState;
 
-const StoreManager* Stations() {
+const StoreManager* Registry() {
   const InstanceManager* manager = InstanceManager::instance.get();
   return manager ? manager->storeManager.get() : nullptr;
 }
@@ -161,18 +161,18 @@ void Worker::DoCounterWork() {
 }
 
 void Worker::MoveTowardCounter() {
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   WalkTo(EntityOf(stations ? stations->GetSaleCounter().get() : nullptr), Walk::Station, "MoveTowardCounter");
 }
 
 void Worker::MoveTowardPackageCounter() {
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   WalkTo(EntityOf(stations ? stations->GetPackageCounter().get() : nullptr), Walk::Station,
          "MoveTowardPackageCounter");
 }
 
 void Worker::MoveTowardDriveThruCounter() {
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   WalkTo(EntityOf(stations ? stations->GetDriveThruCounter().get() : nullptr), Walk::Station,
          "MoveTowardDriveThruCounter");
 }
@@ -189,7 +189,7 @@ void Worker::DoFruitMachineWork() {
 
 void Worker::DOCollectFruitCrate() {
   SetBalloon(false);
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   targetCollectFruitCrate = stations ? stations->GetCollectFruitCratePoints() : nullptr;
   WalkTo(EntityOf(targetCollectFruitCrate.get()), Walk::Station, "DOCollectFruitCrate");
 }

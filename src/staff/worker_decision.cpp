@@ -21,7 +21,7 @@ namespace {
 
 using Helper::WorkerState;
 
-const StoreManager* Stations() {
+const StoreManager* Registry() {
   const InstanceManager* manager = InstanceManager::instance.get();
   return manager ? manager->storeManager.get() : nullptr;
 }
@@ -124,7 +124,7 @@ Routine Worker::MakeDecisionAtDelay() {
 }
 
 void Worker::ReadStations() {
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   if (!stations) return;
   targetMachine = First(stations->GetAllMachines());
   targetCounter = stations->GetSaleCounter();
@@ -136,7 +136,7 @@ void Worker::ReadStations() {
 }
 
 bool Worker::ApplyRules(int mapIndex) {
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   switch (mapIndex) {
     case MapScenes::kJuiceMapIndex: return FruitMapRules(true);
     case MapScenes::kIceCreamMapIndex: return IceCreamMapRules();
@@ -151,7 +151,7 @@ bool Worker::ApplyRules(int mapIndex) {
 }
 
 bool Worker::FruitMapRules(bool withWashingMachine) {
-  if (const StoreManager* stations = Stations()) {
+  if (const StoreManager* stations = Registry()) {
     targetFruitWashingMachine = First(stations->GetAllFruitWashingMachine());
     targetTree = First(stations->GetAllTree());
   }
@@ -228,7 +228,7 @@ void Worker::TakeWashingMachineTask() {
 
 void Worker::MakeFirstMove() {
   const int map = MapScenes::MapIndex();
-  const StoreManager* stations = Stations();
+  const StoreManager* stations = Registry();
   const bool fruitMap = map == MapScenes::kJuiceMapIndex || map == MapScenes::kFruitMapIndex ||
                         (!MapScenes::IsMapIndex(map) && stations && !stations->GetAllTree().empty());
   if (!fruitMap) return;
