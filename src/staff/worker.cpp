@@ -194,6 +194,18 @@ void Worker::DOCollectFruitCrate() {
   WalkTo(EntityOf(targetCollectFruitCrate.get()), Walk::Station, "DOCollectFruitCrate");
 }
 
+// The package pick-up box and the dining tables join with their stations;
+// until a map has them there is no place to walk to, and the worker is freed.
+void Worker::MoveTowardPackagePickupPoint() {
+  SetBalloon(false);
+  WalkTo(nullptr, Walk::Station, "MoveTowardPackagePickupPoint");
+}
+
+void Worker::MoveTowardTable(int TableIndex) {
+  SetBalloon(false);
+  WalkTo(nullptr, Walk::Station, "MoveTowardTable " + std::to_string(TableIndex));
+}
+
 void Worker::MakeWorkerIdle() {
   if (isWorking) return;
   SetBalloon(true);

@@ -11,6 +11,7 @@
 // decides again; a move whose place is missing sends it there. Claims it made
 // are released at its next decision and when it is switched off.
 
+#include <span>
 #include <string_view>
 
 #include "core/worker_base.hpp"
@@ -87,8 +88,27 @@ class Worker : public WorkerBase {
   void MoveTowardDriveThruCounter();
   void DoCounterWork();
   void DoFeildWork();
+  void MoveTowardPackagePickupPoint();
+  void MoveTowardTable(int TableIndex);
   // Ignored while a task is taken; otherwise stands, shows the bubble and decides.
   void MakeWorkerIdle();
+
+  // Resumes the task of the current assignment (nothing calls it in play).
+  void MoveToCurrentSituation();
+  // Fixed rule orders without map or WorkerID conditions; idle when none holds.
+  void CaseNumberZero();   // sale counter, table, package counter, drive-thru
+  void CaseNumberOne();    // table, package counter, sale counter, drive-thru
+  void CaseNumberTwo();    // drive-thru, sale counter, package counter, table
+  void CaseNumberThree();  // drive-thru, package counter, table, sale counter
+  void CaseNumberFour();   // as CaseNumberThree
+
+  // The rules a decision order is made of.
+  enum class Rule { WashingMachine, Tree, Table, SaleCounter, PackageCounter, DriveThru };
+  // One rule of an order; `hiredOnly`: only for workers after the first (WorkerID > 0).
+  struct RuleStep {
+    Rule rule;
+    bool hiredOnly = false;
+  };
 
   // ---- queries on the live stations
   bool isCounterEmpty() const;
@@ -113,9 +133,15 @@ class Worker : public WorkerBase {
   Routine MakeDecisionAtDelay();
   // Applies the active map's rules; true when one took a task.
   bool ApplyRules(int mapIndex);
-  bool FruitMapRules(bool withWashingMachine);
-  bool IceCreamMapRules();
-  bool SaleCounterNeedsStock() const;
+  struct OrderOptions {
+    bool cratesCount = false;                // the tree waits while crates wait at the washing machine
+    bool fullDriveThruForHiredOnly = false;  // a drive-thru holding 5 or more: only for WorkerID >= 1
+    bool looseCounters = false;              // the sale counter is not tested for being active
+  };
+  bool ApplyOrder(std::span<const RuleStep> order, const OrderOptions& options);
+  bool TryRule(Rule rule, const OrderOptions& options);
+  bool ApplyFixedOrder(int which);
+  void PrepareFieldWork();
 
   void TakeCounterTask(Handle<freshstand::Counter> counter, Helper::WorkerState assignment);
   void TakeTreeTask();

@@ -85,10 +85,6 @@ bool Worker::isFruitWashingMachineHasWorker() const {
 }
 bool Worker::isTreeHasWorker() const { return targetTree && targetTree->isNotWorker; }
 
-bool Worker::SaleCounterNeedsStock() const {
-  return isCounterEmpty() && isCounterHasWorker() && Active(targetCounter.get());
-}
-
 // ---------------------------------------------------------------- deciding
 
 void Worker::MakeDecision() {
@@ -135,22 +131,53 @@ void Worker::ReadStations() {
   tbManager = stations->GetAllTables();
 }
 
+// ---------------------------------------------------------------- rule orders
+
+namespace {
+
+using Rule = Worker::Rule;
+using RuleStep = Worker::RuleStep;
+
+constexpr RuleStep kJuiceMapOrder[] = {{Rule::WashingMachine}, {Rule::Tree},           {Rule::Table, true},
+                                       {Rule::SaleCounter, true}, {Rule::PackageCounter, true}, {Rule::DriveThru}};
+constexpr RuleStep kIceCreamMapOrder[] = {
+    {Rule::SaleCounter}, {Rule::Table}, {Rule::PackageCounter}, {Rule::DriveThru}};
+constexpr RuleStep kFruitMapOrder[] = {
+    {Rule::Tree}, {Rule::Table, true}, {Rule::SaleCounter, true}, {Rule::PackageCounter, true}, {Rule::DriveThru}};
+
+// The fixed orders offered besides the maps' own.
+constexpr RuleStep kCaseZero[] = {{Rule::SaleCounter}, {Rule::Table}, {Rule::PackageCounter}, {Rule::DriveThru}};
+constexpr RuleStep kCaseOne[] = {{Rule::Table}, {Rule::PackageCounter}, {Rule::SaleCounter}, {Rule::DriveThru}};
+constexpr RuleStep kCaseTwo[] = {{Rule::DriveThru}, {Rule::SaleCounter}, {Rule::PackageCounter}, {Rule::Table}};
+constexpr RuleStep kCaseThree[] = {{Rule::DriveThru}, {Rule::PackageCounter}, {Rule::Table}, {Rule::SaleCounter}};
+
+}  // namespace
+
 bool Worker::ApplyRules(int mapIndex) {
   const StoreManager* stations = Registry();
+  if (!MapScenes::IsMapIndex(mapIndex) && stations) {
+    // A map opened by its file: the order of the map its stations resemble.
+    if (!stations->GetAllFruitWashingMachine().empty()) {
+      mapIndex = MapScenes::kJuiceMapIndex;
+    } else if (!stations->GetAllTree().empty()) {
+      mapIndex = MapScenes::kFruitMapIndex;
+    } else {
+      mapIndex = MapScenes::kIceCreamMapIndex;
+    }
+  }
   switch (mapIndex) {
-    case MapScenes::kJuiceMapIndex: return FruitMapRules(true);
-    case MapScenes::kIceCreamMapIndex: return IceCreamMapRules();
-    case MapScenes::kFruitMapIndex: return FruitMapRules(false);
-    default:
-      // A map opened by its file: the order of the map its stations resemble.
-      if (!stations) return false;
-      if (!stations->GetAllFruitWashingMachine().empty()) return FruitMapRules(true);
-      if (!stations->GetAllTree().empty()) return FruitMapRules(false);
-      return IceCreamMapRules();
+    case MapScenes::kJuiceMapIndex:
+      PrepareFieldWork();
+      return ApplyOrder(kJuiceMapOrder, {.cratesCount = true, .fullDriveThruForHiredOnly = true});
+    case MapScenes::kIceCreamMapIndex: return ApplyOrder(kIceCreamMapOrder, {});
+    case MapScenes::kFruitMapIndex:
+      PrepareFieldWork();
+      return ApplyOrder(kFruitMapOrder, {.fullDriveThruForHiredOnly = true});
+    default: return false;
   }
 }
 
-bool Worker::FruitMapRules(bool withWashingMachine) {
+void Worker::PrepareFieldWork() {
   if (const StoreManager* stations = Registry()) {
     targetFruitWashingMachine = First(stations->GetAllFruitWashingMachine());
     targetTree = First(stations->GetAllTree());
@@ -162,32 +189,87 @@ bool Worker::FruitMapRules(bool withWashingMachine) {
   Log::Debug("isFruitWashingMachineEmpty " + TrueFalse(isFruitWashingMachineEmpty()) + who);
   Log::Debug("isFruitWashingMachineHasWorker " + TrueFalse(isFruitWashingMachineHasWorker()) + who);
   Log::Debug("_isFruitMachineEmpty " + TrueFalse(_isFruitMachineEmpty()) + who);
+}
 
-  const bool machineEmpty = isMachineEmptyPart2();
-  if (withWashingMachine && machineEmpty && isFruitWashingMachineEmpty() && isFruitWashingMachineHasWorker() &&
-      Active(targetFruitWashingMachine.get())) {
-    TakeWashingMachineTask();
-    return true;
-  }
-  // Without a washing machine there are no crates waiting anywhere.
-  const bool noCratesWaiting = !withWashingMachine || !targetFruitWashingMachine || _isFruitMachineEmpty();
-  if (machineEmpty && noCratesWaiting && Active(targetTree.get()) && isTreeHasWorker()) {
-    TakeTreeTask();
-    return true;
-  }
-  if (WorkerID > 0 && SaleCounterNeedsStock()) {
-    TakeCounterTask(targetCounter, WorkerState::OnSaleCounter);
-    return true;
+bool Worker::ApplyOrder(std::span<const RuleStep> order, const OrderOptions& options) {
+  for (const RuleStep& step : order) {
+    if (step.hiredOnly && WorkerID <= 0) continue;
+    if (TryRule(step.rule, options)) return true;
   }
   return false;
 }
 
-bool Worker::IceCreamMapRules() {
-  if (SaleCounterNeedsStock()) {
-    TakeCounterTask(targetCounter, WorkerState::OnSaleCounter);
-    return true;
+bool Worker::TryRule(Rule rule, const OrderOptions& options) {
+  switch (rule) {
+    case Rule::WashingMachine:
+      if (!isMachineEmptyPart2() || !isFruitWashingMachineEmpty() || !isFruitWashingMachineHasWorker() ||
+          !Active(targetFruitWashingMachine.get())) {
+        return false;
+      }
+      TakeWashingMachineTask();
+      return true;
+    case Rule::Tree: {
+      // Crates waiting at the washing machine come first where the order washes.
+      const bool cratesWaiting = options.cratesCount && targetFruitWashingMachine && !_isFruitMachineEmpty();
+      if (!isMachineEmptyPart2() || cratesWaiting || !Active(targetTree.get()) || !isTreeHasWorker()) return false;
+      TakeTreeTask();
+      return true;
+    }
+    case Rule::SaleCounter:
+      if (!isCounterEmpty() || !isCounterHasWorker() || (!options.looseCounters && !Active(targetCounter.get()))) {
+        return false;
+      }
+      TakeCounterTask(targetCounter, WorkerState::OnSaleCounter);
+      return true;
+    // The dining tables, the package pick-up box and with it the drive-thru
+    // delivery join with their stations; until then these rules never hold.
+    case Rule::Table:
+    case Rule::PackageCounter:
+    case Rule::DriveThru: return false;
   }
   return false;
+}
+
+bool Worker::ApplyFixedOrder(int which) {
+  ReleaseClaims();
+  isWorking = false;
+  ReadStations();
+  bool taken = false;
+  const OrderOptions loose{.looseCounters = true};
+  switch (which) {
+    case 0: taken = ApplyOrder(kCaseZero, loose); break;
+    case 1: taken = ApplyOrder(kCaseOne, loose); break;
+    case 2: taken = ApplyOrder(kCaseTwo, loose); break;
+    default: taken = ApplyOrder(kCaseThree, loose); break;
+  }
+  if (!taken) MakeWorkerIdle();
+  return taken;
+}
+
+void Worker::CaseNumberZero() { ApplyFixedOrder(0); }
+void Worker::CaseNumberOne() { ApplyFixedOrder(1); }
+void Worker::CaseNumberTwo() { ApplyFixedOrder(2); }
+void Worker::CaseNumberThree() { ApplyFixedOrder(3); }
+void Worker::CaseNumberFour() { ApplyFixedOrder(4); }
+
+void Worker::MoveToCurrentSituation() {
+  ReadStations();
+  switch (State) {
+    case WorkerState::Free: MakeDecision(); break;
+    case WorkerState::OnSaleCounter:
+    case WorkerState::OnPackageCounter:
+      if (Counter* counter = CurrentTarget.get()) counter->isNotWorker = false;
+      DoCounterWork();
+      break;
+    case WorkerState::OnPackagePickupCounter:
+      if (Counter* counter = CurrentTarget.get()) counter->isNotWorker = false;
+      MoveTowardPackagePickupPoint();
+      break;
+    case WorkerState::OnTable:
+      MoveTowardTable(TableNumber);
+      break;
+    case WorkerState::OnField: break;
+  }
 }
 
 // ---------------------------------------------------------------- claims
