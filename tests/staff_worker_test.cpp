@@ -171,9 +171,27 @@ TEST(WorkerClaimTest, ATaskAbandonedByTheWatchdogFreesTheTreeForTheNextDecision)
   ASSERT_EQ(worker.State, WorkerState::OnField);
   // It stands at the silent tree until the watchdog sends it back to the HR spot.
   ASSERT_TRUE(rig.shop.RunUntil([&] { return worker.State == WorkerState::Free; }, 30.0));
+  ASSERT_TRUE(rig.shop.RunUntil([&] { return FlatDistance(worker.entity(), rig.shop.hr()) < 0.5f; }, 20.0));
   SilenceTree(rig.shop, false);
   // The claim it never finished does not keep the tree from it: fruit work resumes.
   EXPECT_TRUE(rig.shop.RunUntil([&] { return worker.Data.count > 0; }, 40.0));
+}
+
+TEST(WorkerClaimTest, ADecisionLeavesACounterAnotherWorkerIsStocking) {
+  StaffShop shop(WorkerEntity("Stocker", 1, -8, 5) + "," + WorkerEntity("Other", 2, -6, 6));
+  ASSERT_TRUE(shop.Load(kIceCreamMap));
+  GlobalData::SetMachineData("JuiceMachine", 4);
+  shop.worker("Other").SetEnabled(false);  // starts once the stocker is on its way
+  shop.Run(1.0);
+  Worker& stocker = shop.worker("Stocker");
+  ASSERT_EQ(stocker.State, WorkerState::OnSaleCounter);
+  // The other one stocked this counter before and still names it.
+  Worker& other = shop.worker("Other");
+  other.CurrentTarget = &shop.counter();
+  other.SetEnabled(true);
+  shop.Run(2.0);
+  EXPECT_FALSE(shop.counter().isNotWorker);
+  EXPECT_EQ(other.State, WorkerState::Free) << "one worker to a counter";
 }
 
 // ---------------------------------------------------------------- watchdog
@@ -224,7 +242,8 @@ TEST(WorkerMissingPlaceTest, AStationGoneFromTheRegistrySendsTheWorkerToTheHRSpo
   Worker& worker = rig.worker();
   ASSERT_TRUE(rig.shop.RunUntil([&] { return worker.Data.count > 0; }, 20.0));
   rig.shop.world.Destroy(rig.shop.counter().entity());
-  ASSERT_TRUE(rig.shop.RunUntil([&] { return FlatDistance(worker.entity(), rig.shop.hr()) < 0.5f; }, 30.0));
+  // Sent on to a counter that is gone, it walks back at once, long before its watchdog would.
+  EXPECT_TRUE(rig.shop.RunUntil([&] { return FlatDistance(worker.entity(), rig.shop.hr()) < 0.5f; }, 8.0));
   rig.shop.Run(1.0);
   EXPECT_EQ(worker.State, WorkerState::Free);
 }
