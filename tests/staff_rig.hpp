@@ -89,8 +89,8 @@ inline std::string ShopMap(std::string_view name, std::string_view workers) {
     "OrangeFruit": { "components": { "PickupItems": { "ItemType": "Fruit", "FruitType": "Orange" } } },
     "Crate": { "components": { "PickupItems": { "ItemType": "FruitCrate", "FruitType": "Orange" } } }
   },
-  "entities": [)" + entities +
-         "] }";
+  "entities": [)" +
+         entities + "] }";
 }
 
 // The shop as the juice map (scene 1) and as the ice-cream map (scene 2).

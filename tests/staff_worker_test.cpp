@@ -59,20 +59,20 @@ TEST_P(WorkerFirstTaskTest, TheMapsRuleOrderPicksTheTask) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Maps, WorkerFirstTaskTest,
-    ::testing::Values(FirstTaskCase{"JuiceFirstWorkerHarvestsWhileTheMachineIsEmpty", kJuiceMap, 0, 0,
-                                    WorkerState::OnField},
-                      FirstTaskCase{"JuiceFirstWorkerNeverStocksTheCounter", kJuiceMap, 0, 4, WorkerState::Free},
-                      FirstTaskCase{"JuiceSecondWorkerStocksTheCounter", kJuiceMap, 1, 4,
-                                    WorkerState::OnSaleCounter},
-                      FirstTaskCase{"JuiceSecondWorkerHarvestsWhileTheMachineIsEmpty", kJuiceMap, 1, 0,
-                                    WorkerState::OnField},
-                      FirstTaskCase{"IceCreamFirstWorkerStocksTheCounter", kIceCreamMap, 0, 4,
-                                    WorkerState::OnSaleCounter},
-                      FirstTaskCase{"IceCreamWorkerGoesForStockEvenToAnEmptyMachine", kIceCreamMap, 0, 0,
-                                    WorkerState::OnSaleCounter}),
-    [](const ::testing::TestParamInfo<FirstTaskCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Maps, WorkerFirstTaskTest,
+                         ::testing::Values(FirstTaskCase{"JuiceFirstWorkerHarvestsWhileTheMachineIsEmpty",
+                                                         kJuiceMap, 0, 0, WorkerState::OnField},
+                                           FirstTaskCase{"JuiceFirstWorkerNeverStocksTheCounter", kJuiceMap,
+                                                         0, 4, WorkerState::Free},
+                                           FirstTaskCase{"JuiceSecondWorkerStocksTheCounter", kJuiceMap, 1, 4,
+                                                         WorkerState::OnSaleCounter},
+                                           FirstTaskCase{"JuiceSecondWorkerHarvestsWhileTheMachineIsEmpty",
+                                                         kJuiceMap, 1, 0, WorkerState::OnField},
+                                           FirstTaskCase{"IceCreamFirstWorkerStocksTheCounter", kIceCreamMap,
+                                                         0, 4, WorkerState::OnSaleCounter},
+                                           FirstTaskCase{"IceCreamWorkerGoesForStockEvenToAnEmptyMachine",
+                                                         kIceCreamMap, 0, 0, WorkerState::OnSaleCounter}),
+                         [](const ::testing::TestParamInfo<FirstTaskCase>& info) { return info.param.name; });
 
 TEST(WorkerRulesTest, ACounterHoldingThreeDrinksIsStockedOnlyByAWorkforceOfTwo) {
   OneWorkerShop rig(kIceCreamMap, 0, 4);
@@ -153,7 +153,9 @@ TEST(WorkerChainTest, ASingleJuiceWorkerDoesFruitWorkOnlyAndKeepsTheMachineFed) 
 // ---------------------------------------------------------------- claims
 
 // A tree whose volume serves nobody: the worker walks there and stands.
-void SilenceTree(StaffShop& shop, bool silent) { shop.tree().entity().GetComponent<Collider>()->SetEnabled(!silent); }
+void SilenceTree(StaffShop& shop, bool silent) {
+  shop.tree().entity().GetComponent<Collider>()->SetEnabled(!silent);
+}
 
 TEST(WorkerClaimTest, AWorkerSwitchedOffReleasesWhatItClaimed) {
   OneWorkerShop rig(kJuiceMap, 0);
@@ -201,8 +203,8 @@ TEST(WorkerWatchdogTest, AWorkerStandingStillForTenSecondsGoesBackToTheHRSpot) {
   Worker& worker = rig.worker();
   SilenceTree(rig.shop, true);
   Entity& tree = rig.shop.tree().entity();
-  ASSERT_TRUE(rig.shop.RunUntil([&] { return worker.StandingStill() && FlatDistance(worker.entity(), tree) < 1.f; },
-                                20.0));
+  ASSERT_TRUE(rig.shop.RunUntil(
+      [&] { return worker.StandingStill() && FlatDistance(worker.entity(), tree) < 1.f; }, 20.0));
   rig.shop.Run(9.5);
   EXPECT_EQ(worker.State, WorkerState::OnField) << "moved on before 10 s";
   rig.shop.Run(1.0);

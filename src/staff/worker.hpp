@@ -46,9 +46,9 @@ class Worker : public WorkerBase {
   Worker() { MaxStack = kDefaultMaxStack; }
   std::string_view TypeName() const override { return "Worker"; }
 
-  Handle<NavAgent> agent;        // found on the worker when the map names none
-  Handle<Animator> animator;     // found on the worker or below it when none is named
-  Handle<Entity> HRRoom;         // where a free worker goes back to
+  Handle<NavAgent> agent;     // found on the worker when the map names none
+  Handle<Animator> animator;  // found on the worker or below it when none is named
+  Handle<Entity> HRRoom;      // where a free worker goes back to
   Handle<Entity> SleepingBalloon;
   Handle<freshstand::Counter> CurrentTarget;  // the counter this worker reserved
   int TableNumber = -1;

@@ -76,7 +76,9 @@ bool Worker::_isFruitMachineEmpty() const {
 }
 
 bool Worker::isCounterHasWorker() const { return targetCounter && targetCounter->isNotWorker; }
-bool Worker::isPackageCounterHasWorker() const { return targetPackageTable && targetPackageTable->isNotWorker; }
+bool Worker::isPackageCounterHasWorker() const {
+  return targetPackageTable && targetPackageTable->isNotWorker;
+}
 bool Worker::isDriveThruHasWorker() const {
   return targetDriveThruCounter && targetDriveThruCounter->isNotWorker;
 }
@@ -138,18 +140,26 @@ namespace {
 using Rule = Worker::Rule;
 using RuleStep = Worker::RuleStep;
 
-constexpr RuleStep kJuiceMapOrder[] = {{Rule::WashingMachine}, {Rule::Tree},           {Rule::Table, true},
-                                       {Rule::SaleCounter, true}, {Rule::PackageCounter, true}, {Rule::DriveThru}};
+constexpr RuleStep kJuiceMapOrder[] = {{Rule::WashingMachine},       {Rule::Tree},
+                                       {Rule::Table, true},          {Rule::SaleCounter, true},
+                                       {Rule::PackageCounter, true}, {Rule::DriveThru}};
 constexpr RuleStep kIceCreamMapOrder[] = {
     {Rule::SaleCounter}, {Rule::Table}, {Rule::PackageCounter}, {Rule::DriveThru}};
-constexpr RuleStep kFruitMapOrder[] = {
-    {Rule::Tree}, {Rule::Table, true}, {Rule::SaleCounter, true}, {Rule::PackageCounter, true}, {Rule::DriveThru}};
+constexpr RuleStep kFruitMapOrder[] = {{Rule::Tree},
+                                       {Rule::Table, true},
+                                       {Rule::SaleCounter, true},
+                                       {Rule::PackageCounter, true},
+                                       {Rule::DriveThru}};
 
 // The fixed orders offered besides the maps' own.
-constexpr RuleStep kCaseZero[] = {{Rule::SaleCounter}, {Rule::Table}, {Rule::PackageCounter}, {Rule::DriveThru}};
-constexpr RuleStep kCaseOne[] = {{Rule::Table}, {Rule::PackageCounter}, {Rule::SaleCounter}, {Rule::DriveThru}};
-constexpr RuleStep kCaseTwo[] = {{Rule::DriveThru}, {Rule::SaleCounter}, {Rule::PackageCounter}, {Rule::Table}};
-constexpr RuleStep kCaseThree[] = {{Rule::DriveThru}, {Rule::PackageCounter}, {Rule::Table}, {Rule::SaleCounter}};
+constexpr RuleStep kCaseZero[] = {
+    {Rule::SaleCounter}, {Rule::Table}, {Rule::PackageCounter}, {Rule::DriveThru}};
+constexpr RuleStep kCaseOne[] = {
+    {Rule::Table}, {Rule::PackageCounter}, {Rule::SaleCounter}, {Rule::DriveThru}};
+constexpr RuleStep kCaseTwo[] = {
+    {Rule::DriveThru}, {Rule::SaleCounter}, {Rule::PackageCounter}, {Rule::Table}};
+constexpr RuleStep kCaseThree[] = {
+    {Rule::DriveThru}, {Rule::PackageCounter}, {Rule::Table}, {Rule::SaleCounter}};
 
 }  // namespace
 
@@ -211,12 +221,14 @@ bool Worker::TryRule(Rule rule, const OrderOptions& options) {
     case Rule::Tree: {
       // Crates waiting at the washing machine come first where the order washes.
       const bool cratesWaiting = options.cratesCount && targetFruitWashingMachine && !_isFruitMachineEmpty();
-      if (!isMachineEmptyPart2() || cratesWaiting || !Active(targetTree.get()) || !isTreeHasWorker()) return false;
+      if (!isMachineEmptyPart2() || cratesWaiting || !Active(targetTree.get()) || !isTreeHasWorker())
+        return false;
       TakeTreeTask();
       return true;
     }
     case Rule::SaleCounter:
-      if (!isCounterEmpty() || !isCounterHasWorker() || (!options.looseCounters && !Active(targetCounter.get()))) {
+      if (!isCounterEmpty() || !isCounterHasWorker() ||
+          (!options.looseCounters && !Active(targetCounter.get()))) {
         return false;
       }
       TakeCounterTask(targetCounter, WorkerState::OnSaleCounter);
@@ -265,9 +277,7 @@ void Worker::MoveToCurrentSituation() {
       if (Counter* counter = CurrentTarget.get()) counter->isNotWorker = false;
       MoveTowardPackagePickupPoint();
       break;
-    case WorkerState::OnTable:
-      MoveTowardTable(TableNumber);
-      break;
+    case WorkerState::OnTable: MoveTowardTable(TableNumber); break;
     case WorkerState::OnField: break;
   }
 }

@@ -85,8 +85,8 @@ class Tree : public Component {
   RoutineHandle workerRoutine_;
   Handle<WorkerBase> servedWorker_;
   Stations::WaitingWorkers waiting_;  // arrived while another was served
-  bool hasStarted_ = false;  // the count is only stored once the tree has run
-  std::string mapName_;      // the map the count belongs to
+  bool hasStarted_ = false;           // the count is only stored once the tree has run
+  std::string mapName_;               // the map the count belongs to
 };
 
 }  // namespace freshstand
