@@ -111,6 +111,14 @@ TEST_F(TutorialTest, ACameraFocusStepTakesTheControlsForThreeMovesThenGivesThemB
   EXPECT_TRUE(rig.joystickPanel.activeSelf());
 }
 
+TEST_F(TutorialTest, AStepThatKeepsTheControlsLeavesAHeldStickAlone) {
+  rig.AddStep({3.f, 0.f, 3.f}, "Walk on").isArrow = true;
+  world.input().SetJoystick({0.f, 1.f});
+  Begin();
+  EXPECT_TRUE(rig.ControlsShown());
+  EXPECT_EQ(world.input().joystick(), glm::vec2(0.f, 1.f)) << "the character walks on through a new step";
+}
+
 TEST_F(TutorialTest, AnArrowStepPointsAtItsObjectAndTheNextStepPutsItAway) {
   rig.AddStep({3.f, 0.f, 3.f}, "There").isArrow = true;
   rig.AddStep({6.f, 0.f, 6.f}, "Done");

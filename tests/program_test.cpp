@@ -3,7 +3,6 @@
 // maps, and bad input giving one line and status 2 without touching stored
 // progress.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "private_display.hpp"
+#include "program_runner.hpp"
 #include "temp_folder.hpp"
 
 namespace freshstand {
@@ -22,41 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string err;
-};
-
-// Runs `binary` with `args` (shell words) and `environment` ("NAME=value ..."),
-// capturing stderr. Leaks inside system libraries are suppressed, so a leak
-// report means one of the game's own.
-RunResult RunProgram(const std::string& binary, const std::string& args,
-                     const std::string& environment = "") {
-  const testing::TempFolder scratch("stderr");
-  const fs::path errFile = scratch / "stderr.txt";
-  const std::string command =
-      "LSAN_OPTIONS=suppressions=" FRESHSTAND_LSAN_SUPPRESSIONS ":print_suppressions=0 " + environment + " " +
-      binary + " " + args + " 2>" + errFile.string() + " >/dev/null";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(errFile);
-  std::stringstream s;
-  s << in.rdbuf();
-  r.err = s.str();
-  return r;
-}
-
-RunResult RunGame(const std::string& args, const std::string& environment = "") {
-  return RunProgram(FRESHSTAND_BINARY, args, environment);
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
+using testing::RunGame;
+using testing::RunProgram;
+using testing::RunResult;
 
 class ProgramTest : public ::testing::Test {
  protected:

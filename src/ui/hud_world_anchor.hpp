@@ -1,6 +1,8 @@
 #pragma once
 // Keeps a HUD element over a point of the world (a marker over the
-// character's head), after the camera has moved for the frame.
+// character's head), after the camera has moved for the frame. The HUD whose
+// screen size it reads is found once and kept (found again if it goes), so a
+// frame does not walk the map's roots.
 
 #include <glm/glm.hpp>
 #include <string_view>
@@ -9,6 +11,8 @@
 #include "platform/world/handle.hpp"
 
 namespace freshstand {
+
+class Hud;
 
 class HudWorldAnchor : public Component {
  public:
@@ -19,6 +23,9 @@ class HudWorldAnchor : public Component {
   float liftPixels = 0.f;      // reference pixels higher on the screen
 
   void LateUpdate() override;
+
+ private:
+  Handle<Hud> hud_;
 };
 
 }  // namespace freshstand

@@ -112,7 +112,10 @@ CameraFollow* GameFlowManager::MapCameraFollow() {
 void GameFlowManager::SetCameraAndJoystcik(bool value) {
   if (CameraFollow* follow = MapCameraFollow()) follow->SetEnabled(value);
   if (GuidanceHud* screen = ScreenOf()) screen->ShowJoystickPanel(value);
-  world().input().ResetJoystick();  // a held stick must not keep the character running
+  // Taking the controls away: a held stick must not keep the character running.
+  // Giving them back leaves the stick alone, so a step that starts while the
+  // player walks does not stop the character.
+  if (!value) world().input().ResetJoystick();
 }
 
 void GameFlowManager::SwingCameraTo(const Helper::GameFlow& step, Entity& object) {
