@@ -65,7 +65,8 @@ void Worker::Update() {
 
 bool Worker::StandingStill() const {
   const NavAgent* nav = agent.get();
-  if (!nav || nav->isStopped || !nav->hasDestination()) return true;
+  // Off the navmesh it cannot walk at all: that counts as standing too.
+  if (!nav || nav->isStopped || !nav->hasDestination() || !nav->isOnNavMesh()) return true;
   return !nav->pathPending() && nav->arrived();
 }
 
