@@ -28,7 +28,7 @@ inline std::string WorkerEntity(std::string_view name, int id, float x, float z)
   return R"({ "name": ")" + std::string(name) + R"(", "tag": "Worker", "position": [)" + std::to_string(x) +
          ", 0, " + std::to_string(z) + R"(],
     "components": { "Rigidbody": { "isKinematic": true }, "Collider": { "radius": 0.35 },
-      "NavAgent": { "speed": 3.5, "radius": 0.35 }, "Animator": {},
+      "NavAgent": { "speed": 3.5, "radius": 0.35 }, "Animator": {}, "Model": { "mesh": "Worker" },
       "Worker": { "WorkerID": )" +
          std::to_string(id) + R"(, "MaxStack": 2, "HRRoom": "HR", "SleepingBalloon": "./Balloon",
                   "Data": { "parent": "./Carry", "offsetY": 0.3, "offSetYForFruit": 0.3, "offSetYForFruitCrate": 0.4 } } },
