@@ -26,6 +26,7 @@ class RecordingWorker : public WorkerBase {
   void MoveTowardCounter() override { Move("MoveTowardCounter"); }
   void MoveTowardPackageCounter() override { Move("MoveTowardPackageCounter"); }
   void MoveTowardHR() override { Move("MoveTowardHR"); }
+  void MoveTowardTrash() override { Move("MoveTowardTrash"); }
   void MakeDecision() override { Move("MakeDecision"); }
   void MakeFirstMove() override { Move("MakeFirstMove"); }
   void DoFruitMachineWork() override { Move("DoFruitMachineWork"); }

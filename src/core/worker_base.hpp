@@ -32,8 +32,9 @@ class WorkerBase : public Component, public WorkerCarrier {
   // Set while a station is dealing with this worker, so a station sees one
   // arrival once; cleared when the worker leaves the station's volume.
   bool isWorkerTriger = false;
-  int WorkerID = 0;    // 0 is the first worker, who works the field
-  int CounterID = -1;  // the counter the worker is sent to; -1 for none
+  int WorkerID = 0;      // 0 is the first worker, who works the field
+  int CounterID = -1;    // the counter the worker is sent to; -1 for none
+  int TableNumber = -1;  // the table (its TableID) the worker is sent to clean; -1 for none
   // The stations the worker has claimed (their isNotWorker cleared); released
   // by the station that completes the task.
   Handle<freshstand::FruitWashingMachine> targetFruitWashingMachine;
@@ -50,6 +51,7 @@ class WorkerBase : public Component, public WorkerCarrier {
   virtual void MoveTowardCounter() = 0;
   virtual void MoveTowardPackageCounter() = 0;
   virtual void MoveTowardHR() = 0;
+  virtual void MoveTowardTrash() = 0;
   virtual void MakeDecision() = 0;
   virtual void MakeFirstMove() = 0;
   virtual void DoFruitMachineWork() = 0;

@@ -1,11 +1,57 @@
 #include "customers/register_customer_types.hpp"
 
 #include "customers/counter.hpp"
+#include "customers/customer_manager.hpp"
+#include "customers/customer_movement.hpp"
+#include "customers/sale_point.hpp"
+#include "customers/table.hpp"
+#include "customers/table_manager.hpp"
+#include "platform/animation/animator.hpp"
 #include "platform/maps/type_registry.hpp"
+#include "platform/navigation/nav_agent.hpp"
+#include "platform/visual/world_label.hpp"
 
 namespace freshstand {
 
-void RegisterCustomerTypes(TypeRegistry& r) {
+namespace {
+
+void RegisterQueue(TypeRegistry& r) {
+  r.Component<CustomerMovement>("CustomerMovement")
+      .Field("CustomerType", &CustomerMovement::CustomerType)
+      .Field("Goal", &CustomerMovement::Goal)
+      .Field("animator", &CustomerMovement::animator)
+      .Field("agent", &CustomerMovement::agent)
+      .Field("OrderText", &CustomerMovement::OrderText)
+      .Field("NoSeatText", &CustomerMovement::NoSeatText)
+      .Field("Data", &CustomerMovement::Data)
+      .Field("AngryEmoji", &CustomerMovement::AngryEmoji)
+      .Field("HappyEmoji", &CustomerMovement::HappyEmoji)
+      .Field("ChildPoint", &CustomerMovement::ChildPoint);
+  r.Component<CustomerManager>("CustomerManager")
+      .Field("Manager", &CustomerManager::Manager)
+      .Field("SpawnPoint", &CustomerManager::SpawnPoint)
+      .Field("CustomerTemplates", &CustomerManager::CustomerTemplates)
+      .Field("Target", &CustomerManager::Target)
+      .Field("Carpet", &CustomerManager::Carpet)
+      .Field("MaxCounter", &CustomerManager::MaxCounter)
+      .Field("OffsetAtX", &CustomerManager::OffsetAtX)
+      .Field("OffsetAtZ", &CustomerManager::OffsetAtZ)
+      .Field("TimeToActiveDeliveryBoy", &CustomerManager::TimeToActiveDeliveryBoy)
+      .Field("DeliveryBoyTemplate", &CustomerManager::DeliveryBoyTemplate)
+      .Field("ConfettiOnCarpet", &CustomerManager::ConfettiOnCarpet)
+      .Field("SpawnPointDeliveryBoy", &CustomerManager::SpawnPointDeliveryBoy)
+      .Field("TimeToActiveCouple", &CustomerManager::TimeToActiveCouple)
+      .Field("ManTemplate", &CustomerManager::ManTemplate)
+      .Field("WomanTemplate", &CustomerManager::WomanTemplate)
+      .Field("SpawnPointWomen", &CustomerManager::SpawnPointWomen)
+      .Field("SpawnPointMan", &CustomerManager::SpawnPointMan)
+      .Field("WayPoints", &CustomerManager::WayPoints)
+      .Field("OffsetAtXForCouple", &CustomerManager::OffsetAtXForCouple)
+      .Field("OffsetAtZForCouple", &CustomerManager::OffsetAtZForCouple)
+      .Field("ZoomOutPoint", &CustomerManager::ZoomOutPoint);
+}
+
+void RegisterTill(TypeRegistry& r) {
   r.Component<Counter>("Counter")
       .Field("CounterID", &Counter::CounterID)
       .Field("AcceptType", &Counter::AcceptType)
@@ -16,6 +62,39 @@ void RegisterCustomerTypes(TypeRegistry& r) {
       .Field("NeedToActiveCustomerManager", &Counter::NeedToActiveCustomerManager)
       .Field("Guide", &Counter::Guide)
       .Field("isNotWorker", &Counter::isNotWorker);
+  r.Component<SalePoint>("SalePoint")
+      .Field("Manager", &SalePoint::Manager)
+      .Field("Point", &SalePoint::Point)
+      .Field("ItemStorage", &SalePoint::ItemStorage)
+      .Field("MoneyArea", &SalePoint::MoneyArea)
+      .Field("Cashier", &SalePoint::Cashier)
+      .Field("CashierAnimator", &SalePoint::CashierAnimator)
+      .Field("CashierHireArea", &SalePoint::CashierHireArea)
+      .Field("TimeToSalePerItem", &SalePoint::TimeToSalePerItem);
+}
+
+void RegisterTables(TypeRegistry& r) {
+  r.Component<Table>("Table")
+      .Field("GarbageType", &Table::GarbageType)
+      .Field("TableID", &Table::TableID)
+      .Field("TableItemsStack", &Table::TableItemsStack)
+      .Field("Chairs", &Table::Chairs)
+      .Field("TipCounter", &Table::TipCounter)
+      .Field("Percentage", &Table::Percentage);
+  r.Component<TableManager>("TableManager")
+      .Field("Tables", &TableManager::Tables)
+      .Field("GarbageTemplate", &TableManager::GarbageTemplate)
+      .Field("GarbageParent", &TableManager::GarbageParent)
+      .Field("MaxGarbage", &TableManager::MaxGarbage)
+      .Field("GarbageData", &TableManager::GarbageData);
+}
+
+}  // namespace
+
+void RegisterCustomerTypes(TypeRegistry& r) {
+  RegisterQueue(r);
+  RegisterTill(r);
+  RegisterTables(r);
 }
 
 }  // namespace freshstand

@@ -1,9 +1,16 @@
 #include "customers/sale_points.hpp"
 
+#include "customers/sale_point.hpp"
+
 namespace freshstand {
 
-void PokeSalePoints(World& /*world*/) {}
+// The drive-thru till joins these when it arrives.
+void PokeSalePoints(World& /*world*/) {
+  if (SalePoint* till = SalePoint::Instance.get()) till->CallSaleItemFromCounter();
+}
 
-void RecheckCashiers(World& /*world*/) {}
+void RecheckCashiers(World& /*world*/) {
+  if (SalePoint* till = SalePoint::Instance.get()) till->CheckCashier();
+}
 
 }  // namespace freshstand

@@ -2,9 +2,11 @@
 
 #include "core/map/store_manager.hpp"
 #include "customers/counter.hpp"
+#include "customers/table_manager.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "stations/collect_fruit_crate.hpp"
 #include "stations/machine.hpp"
+#include "stations/trash.hpp"
 
 namespace freshstand {
 
@@ -46,11 +48,20 @@ void RegisterStoreManager(TypeRegistry& r) {
       .Field("CollectFruitCratePoint", &StoreManager::CollectFruitCratePoint);
 }
 
+void RegisterTrash(TypeRegistry& r) {
+  r.Component<Trash>("Trash").Field("DestroyPoint", &Trash::DestroyPoint);
+  // The tables' manager is a customers' class; the registry is registered here, above both.
+  r.MoreFields<StoreManager>()
+      .Field("Tables", &StoreManager::Tables)
+      .Field("TrashBox", &StoreManager::TrashBox);
+}
+
 }  // namespace
 
 void RegisterStationTypes(TypeRegistry& r) {
   RegisterMachine(r);
   RegisterStoreManager(r);
+  RegisterTrash(r);
 }
 
 }  // namespace freshstand

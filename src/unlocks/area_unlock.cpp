@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global_data.hpp"
+#include "customers/customer_manager.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/log/log.hpp"
 #include "platform/physics/collider.hpp"
@@ -90,10 +91,13 @@ void Area::RunFollowUp() {
     case AreaType::MainDoor: PlayOpeningShow(); break;
     case AreaType::DriveThruCounter: PlayDriveThruShow(); break;
     case AreaType::HR:
-    case AreaType::PlayerUpgradeRoom:
-    // The special table starts the couples' timer (CustomerManager::TimeToActiveCouple = 3 s),
-    // which the customer manager owns.
-    case AreaType::SpecialDinningTable: break;
+    case AreaType::PlayerUpgradeRoom: break;
+    case AreaType::SpecialDinningTable:
+      // The couple comes soon after its table opens.
+      if (CustomerManager* customers = CustomerManager::instance.get()) {
+        customers->TimeToActiveCouple = kCoupleTimerSeconds;
+      }
+      break;
   }
 }
 

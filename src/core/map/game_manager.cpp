@@ -62,7 +62,7 @@ void GameManager::Update() {
   if (adsDue) FirstInterstitialAndCountdown();
   FreeRiderOffer(step);
   if (map == MapScenes::kJuiceMapIndex) JuiceMapPrompts(step);
-  // The customer manager's per-frame update joins here with the customers subsystem.
+  // The customer manager, a layer above, runs its per-frame update itself while the registry is set.
 }
 
 void GameManager::FirstInterstitialAndCountdown() {

@@ -378,8 +378,8 @@ void FrameBuilder::Build(const World& world, glm::ivec2 viewport, FrameData& out
   out.stats.shadows = static_cast<int>(out.shadows.size());
 
   if (camera) {
-    AddLabels(world, out);
     AddBillboards(world, out);
+    AddLabels(world, out);  // after the sprites: a text sits on its bubble
     AddParticles(world, out);
   }
   out.stats.quads = static_cast<int>(out.depthQuads.size() + out.overlayQuads.size());

@@ -1,0 +1,109 @@
+// The trash bin: the player's pass, a worker's pass, and garbage back in the pool.
+#include <gtest/gtest.h>
+
+#include "customer_rig.hpp"
+#include "stations/trash.hpp"
+
+namespace freshstand {
+namespace {
+
+using Helper::ItemType;
+using testing::CustomerRig;
+
+struct TrashRig {
+  TrashRig() {
+    trash.DestroyPoint = &inside;
+    rig.stations.TrashBox = &trash;
+    rig.Run(0.02);
+  }
+  CustomerRig rig;
+  Entity& bin = rig.world.CreateEntity("Bin");
+  Entity& inside = rig.world.CreateEntity("Inside", &bin);
+  Trash& trash = bin.AddComponent<Trash>();
+};
+
+TEST(Trash, FiveDrinksGoOnePerFrameAndAreSwitchedOffNotPooled) {
+  TrashRig t;
+  t.rig.Carry(ItemType::Item, 5);
+  std::vector<Handle<Entity>> drinks = t.rig.player.carry.stackData[0].items;
+  t.rig.world.SendTriggerEnter(t.bin, t.rig.player.player);
+  t.rig.world.SendTriggerExit(t.bin, t.rig.player.player);  // walking away at once changes nothing
+  std::vector<int> left;
+  for (int frame = 0; frame < 12; ++frame) {
+    t.rig.Run(0.02);
+    left.push_back(t.rig.player.carry.stackCount);
+  }
+  EXPECT_EQ(left.back(), 0);
+  for (std::size_t i = 1; i < left.size(); ++i)
+    EXPECT_GE(left[i - 1] - left[i], 0) << "never more than one...";
+  for (std::size_t i = 1; i < left.size(); ++i) EXPECT_LE(left[i - 1] - left[i], 1) << "...item per frame";
+  for (const Handle<Entity>& drink : drinks) {
+    ASSERT_TRUE(drink);
+    EXPECT_FALSE(drink->activeSelf());
+    EXPECT_EQ(drink->parent(), &t.inside);
+  }
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 20u) << "drinks do not join the garbage pool";
+  EXPECT_FALSE(t.trash.isPlayerRoutine);
+  EXPECT_EQ(GlobalData::TrashGarbageTutorial(), 1);
+}
+
+TEST(Trash, OneBagFliesForASecondAndGoesBackToTheGarbagePool) {
+  TrashRig t;
+  t.rig.Carry(ItemType::Garbage, 1);
+  Handle<Entity> bag = t.rig.player.carry.stackData[0].items.back();
+  t.rig.world.SendTriggerEnter(t.bin, t.rig.player.player);
+  t.rig.Run(0.9);
+  EXPECT_EQ(t.rig.player.carry.stackCount, 1) << "still in the air";
+  EXPECT_TRUE(t.trash.isPlayerRoutine);
+  t.rig.Run(0.2);
+  EXPECT_EQ(t.rig.player.carry.stackCount, 0);
+  EXPECT_FALSE(bag->activeSelf());
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 21u);
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.back(), bag);
+  t.rig.Run(0.1);
+  EXPECT_FALSE(t.trash.isPlayerRoutine) << "the pass ends after 1 s";
+}
+
+TEST(Trash, AWorkerIsEmptiedAndDecidesItsNextTaskASecondLater) {
+  TrashRig t;
+  Entity& e = t.rig.world.CreateEntity("Worker");
+  e.SetTag("Worker");
+  auto& worker = e.AddComponent<test::RecordingWorker>();
+  worker.Data.parent = &e;
+  worker.Data.offSetYForGarbage = 0.2f;
+  worker.State = Helper::WorkerState::OnTable;
+  for (int i = 0; i < 3; ++i) {
+    Entity& bag = *testing::KindTemplate("Bag", ItemType::Garbage).Instantiate(t.rig.world, &e);
+    worker.Data.items.emplace_back(&bag);
+    worker.Data.count += 1;
+    worker.Data.distanceY += 0.2f;
+  }
+  t.rig.world.SendTriggerEnter(t.bin, e);
+  EXPECT_TRUE(worker.agentStopped);
+  t.rig.Run(0.6);
+  EXPECT_TRUE(worker.Data.items.empty());
+  EXPECT_EQ(worker.Data.count, 0);
+  EXPECT_NEAR(worker.Data.distanceY, 0.f, 1e-5f);
+  EXPECT_EQ(worker.State, Helper::WorkerState::Free);
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 23u);
+  EXPECT_TRUE(worker.moves.empty());
+  t.rig.Run(1.0);
+  EXPECT_EQ(worker.LastMove(), "MakeDecision");
+}
+
+TEST(Trash, AWorkerWithNothingIsFreedAtOnce) {
+  TrashRig t;
+  Entity& e = t.rig.world.CreateEntity("Worker");
+  e.SetTag("Worker");
+  auto& worker = e.AddComponent<test::RecordingWorker>();
+  worker.State = Helper::WorkerState::OnTable;
+  t.rig.world.SendTriggerEnter(t.bin, e);
+  EXPECT_EQ(worker.State, Helper::WorkerState::Free);
+  t.rig.Run(0.9);
+  EXPECT_TRUE(worker.moves.empty());
+  t.rig.Run(0.2);
+  EXPECT_EQ(worker.LastMove(), "MakeDecision");
+}
+
+}  // namespace
+}  // namespace freshstand
