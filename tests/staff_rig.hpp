@@ -1,7 +1,7 @@
 #pragma once
 // A small shop for the worker tests, written as a map: a 24 x 16 m floor, an
 // orange tree, the washing machine, the crate drop point at the juice machine,
-// the sale counter and the HR spot, laid out so that no walk between two of
+// the sale counter, two dining tables, the trash bin and the HR spot, laid out so that no walk between two of
 // them crosses a third one's volume. The same shop is scene 1 (the juice map)
 // and scene 2 (the ice-cream map) of a scene list; each test loads the one it
 // needs with the workers it names, then runs it headless.
@@ -11,6 +11,7 @@
 
 #include "core/map/store_manager.hpp"
 #include "customers/counter.hpp"
+#include "customers/table.hpp"
 #include "map_runtime_scenes.hpp"
 #include "platform/navigation/nav_agent.hpp"
 #include "staff/worker.hpp"
@@ -44,7 +45,16 @@ inline std::string ShopMap(std::string_view name, std::string_view workers) {
                                     { "Type": "Orange", "TypePrefsb": "OrangeFruit" },
                                     { "Type": "FruitCrate", "TypePrefsb": "Crate" } ] },
         "StoreManager": { "Counter": "SaleCounter", "Machines": ["JuiceMachine"], "Trees": ["OrangeTree"],
-                          "FruitWashingMachines": ["Washer"], "CollectFruitCratePoint": "CrateDrop" } } },
+                          "FruitWashingMachines": ["Washer"], "CollectFruitCratePoint": "CrateDrop",
+                          "TrashBox": "Trash", "Tables": "Managers" },
+        "TableManager": { "Tables": ["Table0", "Table1"] } } },
+    { "name": "Trash", "position": [-11, 0, 0],
+      "components": { "Collider": { "isTrigger": true, "radius": 1.0 }, "Trash": { "DestroyPoint": "./Point" } },
+      "children": [ { "name": "Point" } ] },
+    { "name": "Table0", "position": [2, 0, 5], "components": { "Collider": { "isTrigger": true, "radius": 1.2 },
+                                                           "Table": { "TableID": 0 } } },
+    { "name": "Table1", "position": [-2, 0, 5], "components": { "Collider": { "isTrigger": true, "radius": 1.2 },
+                                                            "Table": { "TableID": 1 } } },
     { "name": "Floor", "components": { "NavSurface": { "size": [24, 16] } } },
     { "name": "HR", "position": [-9, 0, 6] },
     { "name": "OrangeTree", "position": [-9, 0, -5],
@@ -111,6 +121,8 @@ class StaffShop : public MapRuntime {
   FruitWashingMachine& washer() { return Find<FruitWashingMachine>("Washer"); }
   Machine& machine() { return Find<Machine>("JuiceMachine"); }
   Counter& counter() { return Find<Counter>("SaleCounter"); }
+  Table& table(int i) { return Find<Table>("Table" + std::to_string(i)); }
+  Entity& trash() { return *world.FindPath("Trash"); }
   Entity& hr() { return *world.FindPath("HR"); }
 
   void Run(double seconds) { RunFor(seconds, kStaffFrame); }

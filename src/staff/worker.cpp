@@ -6,6 +6,8 @@
 #include "core/map/instance_manager.hpp"
 #include "core/map/store_manager.hpp"
 #include "customers/counter.hpp"
+#include "customers/table.hpp"
+#include "customers/table_manager.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/log/log.hpp"
 #include "platform/navigation/nav_agent.hpp"
@@ -13,6 +15,7 @@
 #include "stations/collect_fruit_crate.hpp"
 #include "stations/fruit_washing_machine.hpp"
 #include "stations/machine.hpp"
+#include "stations/trash.hpp"
 #include "stations/tree.hpp"
 
 namespace freshstand {
@@ -152,8 +155,15 @@ bool Worker::WalkTo(const Entity* where, Walk kind, std::string_view move) {
 void Worker::MoveTowardHR() { WalkTo(HRRoom.get(), Walk::HR, "MoveTowardHR"); }
 
 void Worker::MoveTowardTrash() {
-  // The bin arrives with the dining tables; until a map has one, the load goes back to the HR spot.
-  MoveTowardHR();
+  const StoreManager* stations = Registry();
+  const Entity* bin = EntityOf(stations ? stations->GetTrashBox().get() : nullptr);
+  if (!bin) {
+    // A map without a bin: the load goes back to the HR spot with the worker.
+    Log::Warning("Worker " + entity().Path() + ": MoveTowardTrash has no trash bin to walk to");
+    MoveTowardHR();
+    return;
+  }
+  WalkTo(bin, Walk::Trash, "MoveTowardTrash");
 }
 
 void Worker::DoCounterWork() {
@@ -195,8 +205,8 @@ void Worker::DOCollectFruitCrate() {
   WalkTo(EntityOf(targetCollectFruitCrate.get()), Walk::Station, "DOCollectFruitCrate");
 }
 
-// The package pick-up box and the dining tables join with their stations;
-// until a map has them there is no place to walk to, and the worker is freed.
+// The package pick-up box joins with its station; until a map has one there
+// is no place to walk to, and the worker is freed.
 void Worker::MoveTowardPackagePickupPoint() {
   SetBalloon(false);
   WalkTo(nullptr, Walk::Station, "MoveTowardPackagePickupPoint");
@@ -204,7 +214,12 @@ void Worker::MoveTowardPackagePickupPoint() {
 
 void Worker::MoveTowardTable(int TableIndex) {
   SetBalloon(false);
-  WalkTo(nullptr, Walk::Station, "MoveTowardTable " + std::to_string(TableIndex));
+  const TableManager* tables = tbManager.get();
+  const Table* table = nullptr;
+  if (tables && TableIndex >= 0 && static_cast<std::size_t>(TableIndex) < tables->Tables.size()) {
+    table = tables->Tables[static_cast<std::size_t>(TableIndex)].get();
+  }
+  WalkTo(EntityOf(table), Walk::Station, "MoveTowardTable " + std::to_string(TableIndex));
 }
 
 void Worker::MakeWorkerIdle() {

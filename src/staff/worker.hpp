@@ -51,7 +51,6 @@ class Worker : public WorkerBase {
   Handle<Entity> HRRoom;      // where a free worker goes back to
   Handle<Entity> SleepingBalloon;
   Handle<freshstand::Counter> CurrentTarget;  // the counter this worker reserved
-  int TableNumber = -1;
   bool isWorking = false;
   bool StartDecisionRoutine = false;
   float timerAgainstAgent = kFirstWatchdogSeconds;
@@ -78,13 +77,13 @@ class Worker : public WorkerBase {
   void MoveTowardCounter() override;
   void MoveTowardPackageCounter() override;
   void MoveTowardHR() override;
+  void MoveTowardTrash() override;
   void MakeDecision() override;
   void MakeFirstMove() override;
   void DoFruitMachineWork() override;
   void DOCollectFruitCrate() override;
 
   // ---- the other moves
-  void MoveTowardTrash();
   void MoveTowardDriveThruCounter();
   void DoCounterWork();
   void DoFeildWork();
@@ -121,6 +120,11 @@ class Worker : public WorkerBase {
   bool isDriveThruHasWorker() const;
   bool isFruitWashingMachineHasWorker() const;
   bool isTreeHasWorker() const;
+  // The first table, in the table manager's order, dirty and unclaimed becomes
+  // targetTable (TableNumber its TableID); with none TableNumber is -1.
+  bool isTableNeedCleaner();
+  // Another worker may clear a table: more than three hired, or none on a table now.
+  bool IsAnyWorkerNotAtTables() const;
 
   // Standing still (stopped, arrived or without a destination) rather than walking.
   bool StandingStill() const;
@@ -137,6 +141,7 @@ class Worker : public WorkerBase {
     bool cratesCount = false;                // the tree waits while crates wait at the washing machine
     bool fullDriveThruForHiredOnly = false;  // a drive-thru holding 5 or more: only for WorkerID >= 1
     bool looseCounters = false;              // the sale counter is not tested for being active
+    bool oneTableWorker = false;             // a table only while IsAnyWorkerNotAtTables
   };
   bool ApplyOrder(std::span<const RuleStep> order, const OrderOptions& options);
   bool TryRule(Rule rule, const OrderOptions& options);
@@ -145,6 +150,7 @@ class Worker : public WorkerBase {
 
   void TakeCounterTask(Handle<freshstand::Counter> counter, Helper::WorkerState assignment);
   void TakeTreeTask();
+  void TakeTableTask();
   void TakeWashingMachineTask();
   void EndDecisionRoutine();
   void ReleaseClaims();

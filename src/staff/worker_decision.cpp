@@ -7,6 +7,8 @@
 #include "core/map/map_scenes.hpp"
 #include "core/map/store_manager.hpp"
 #include "customers/counter.hpp"
+#include "customers/table.hpp"
+#include "customers/table_manager.hpp"
 #include "platform/log/log.hpp"
 #include "platform/world/world.hpp"
 #include "staff/worker.hpp"
@@ -86,6 +88,30 @@ bool Worker::isFruitWashingMachineHasWorker() const {
   return targetFruitWashingMachine && targetFruitWashingMachine->isNotWorker;
 }
 bool Worker::isTreeHasWorker() const { return targetTree && targetTree->isNotWorker; }
+
+bool Worker::isTableNeedCleaner() {
+  if (const TableManager* tables = tbManager.get()) {
+    for (const Handle<Table>& handle : tables->Tables) {
+      Table* table = handle.get();
+      if (table && table->NeedCleaner && table->isNotWorker) {
+        targetTable = table;
+        TableNumber = table->TableID;
+        return true;
+      }
+    }
+  }
+  TableNumber = -1;
+  return false;
+}
+
+bool Worker::IsAnyWorkerNotAtTables() const {
+  constexpr int kAnyNumberAtTablesFrom = 4;
+  if (GlobalData::WorkersUnlocked() >= kAnyNumberAtTablesFrom) return true;
+  for (const Worker* other : world().FindComponents<Worker>()) {
+    if (other != this && other->State == WorkerState::OnTable) return false;
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------- deciding
 
@@ -179,7 +205,7 @@ bool Worker::ApplyRules(int mapIndex) {
     case MapScenes::kJuiceMapIndex:
       PrepareFieldWork();
       return ApplyOrder(kJuiceMapOrder, {.cratesCount = true, .fullDriveThruForHiredOnly = true});
-    case MapScenes::kIceCreamMapIndex: return ApplyOrder(kIceCreamMapOrder, {});
+    case MapScenes::kIceCreamMapIndex: return ApplyOrder(kIceCreamMapOrder, {.oneTableWorker = true});
     case MapScenes::kFruitMapIndex:
       PrepareFieldWork();
       return ApplyOrder(kFruitMapOrder, {.fullDriveThruForHiredOnly = true});
@@ -233,9 +259,12 @@ bool Worker::TryRule(Rule rule, const OrderOptions& options) {
       }
       TakeCounterTask(targetCounter, WorkerState::OnSaleCounter);
       return true;
-    // The dining tables, the package pick-up box and with it the drive-thru
-    // delivery join with their stations; until then these rules never hold.
     case Rule::Table:
+      if (!isTableNeedCleaner() || (options.oneTableWorker && !IsAnyWorkerNotAtTables())) return false;
+      TakeTableTask();
+      return true;
+    // The package pick-up box and with it the drive-thru delivery join with
+    // their stations; until then these rules never hold.
     case Rule::PackageCounter:
     case Rule::DriveThru: return false;
   }
@@ -277,7 +306,10 @@ void Worker::MoveToCurrentSituation() {
       if (Counter* counter = CurrentTarget.get()) counter->isNotWorker = false;
       MoveTowardPackagePickupPoint();
       break;
-    case WorkerState::OnTable: MoveTowardTable(TableNumber); break;
+    case WorkerState::OnTable:
+      if (Table* table = targetTable.get()) table->isNotWorker = false;
+      MoveTowardTable(TableNumber);
+      break;
     case WorkerState::OnField: break;
   }
 }
@@ -318,6 +350,15 @@ void Worker::TakeWashingMachineTask() {
   DoFruitMachineWork();
 }
 
+void Worker::TakeTableTask() {
+  EndDecisionRoutine();
+  isWorking = true;
+  Log::Debug("Table Number " + std::to_string(TableNumber));
+  State = WorkerState::OnTable;
+  if (Table* table = targetTable.get()) table->isNotWorker = false;
+  MoveTowardTable(TableNumber);
+}
+
 void Worker::MakeFirstMove() {
   const int map = MapScenes::MapIndex();
   const StoreManager* stations = Registry();
@@ -347,6 +388,14 @@ void Worker::ReleaseClaims() {
       if (other != this && other->isWorking && other->CurrentTarget.get() == counter) another = true;
     }
     if (!another) counter->isNotWorker = true;
+  }
+  if (Table* table = targetTable.get()) {
+    bool another = false;
+    for (const Worker* other : world().FindComponents<Worker>()) {
+      if (other != this && other->State == WorkerState::OnTable && other->targetTable.get() == table)
+        another = true;
+    }
+    if (!another) table->isNotWorker = true;
   }
   ReleaseFieldClaims();
 }
