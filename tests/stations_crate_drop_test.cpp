@@ -185,7 +185,7 @@ TEST_F(CrateDropTest, TheFieldWorkersRestIsMeasuredInRealTime) {
   EXPECT_EQ(worker.LastMove(), "MakeFirstMove");
 }
 
-TEST_F(CrateDropTest, ASecondWorkerIsStoppedButNotServed) {
+TEST_F(CrateDropTest, ASecondWorkerWaitsItsTurnAndIsServedWhenTheFirstIsDone) {
   rig.machine.MachineData.Data.MaxItemProduced = 0;  // keeps the portions
   test::RecordingWorker& first = rig.MakeWorker(WorkerState::OnField, 4);
   test::RecordingWorker& second = rig.MakeWorker(WorkerState::OnField, 4);
@@ -195,10 +195,27 @@ TEST_F(CrateDropTest, ASecondWorkerIsStoppedButNotServed) {
   drop.OnTriggerEnter(first.entity());
   drop.OnTriggerEnter(second.entity());
   EXPECT_TRUE(second.agentStopped);
+  ASSERT_TRUE(RunUntil([&] { return first.Data.items.empty() && !first.moves.empty(); }));
+  EXPECT_EQ(second.Data.items.size(), 1u) << "served only after the first";
+  ASSERT_TRUE(RunUntil([&] { return !second.moves.empty(); }));
+  EXPECT_TRUE(second.Data.items.empty());
+  EXPECT_EQ(rig.machine.currentlyTotalProduct, 8);
+}
+
+TEST_F(CrateDropTest, AWaitingWorkerThatLeavesIsNotServed) {
+  rig.machine.MachineData.Data.MaxItemProduced = 0;
+  test::RecordingWorker& first = rig.MakeWorker(WorkerState::OnField, 4);
+  test::RecordingWorker& second = rig.MakeWorker(WorkerState::OnField, 4);
+  Load(first, {ItemType::FruitCrate});
+  Load(second, {ItemType::FruitCrate});
+  world.Frame(kFrame);
+  drop.OnTriggerEnter(first.entity());
+  drop.OnTriggerEnter(second.entity());
+  drop.OnTriggerExit(second.entity());  // moved on by its watchdog
   ASSERT_TRUE(RunUntil([&] { return !drop.isWorkerRoutineRunning; }));
   Run(1.0);
   EXPECT_EQ(second.Data.items.size(), 1u);
-  EXPECT_TRUE(second.moves.empty()) << "the worker's own watchdog moves it on";
+  EXPECT_TRUE(second.moves.empty());
   EXPECT_EQ(rig.machine.currentlyTotalProduct, 4);
 }
 

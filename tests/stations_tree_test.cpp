@@ -180,7 +180,7 @@ TEST_F(TreeTest, AWorkerAtABareTreeIsSentOnAtOnceEmptyHanded) {
   EXPECT_EQ(worker.LastMove(), "DoFruitMachineWork");
 }
 
-TEST_F(TreeTest, ASecondWorkerIsStoppedButNotServedAndItsLeavingLeavesTheFirstPassAlone) {
+TEST_F(TreeTest, ASecondWorkerWaitsAndItsLeavingLeavesTheFirstPassAlone) {
   Tree& tree = GrownTree(6);
   auto& first = rig.MakeWorker("First", WorkerState::OnField, 5);
   auto& second = rig.MakeWorker("Second", WorkerState::OnField, 5);
@@ -195,7 +195,22 @@ TEST_F(TreeTest, ASecondWorkerIsStoppedButNotServedAndItsLeavingLeavesTheFirstPa
   EXPECT_EQ(first.Data.count, 5);
   EXPECT_EQ(first.LastMove(), "DoFruitMachineWork") << "the first pass ran to its end";
   EXPECT_EQ(second.Data.count, 0);
-  EXPECT_TRUE(second.moves.empty()) << "the waiting worker is left to its own watchdog";
+  EXPECT_TRUE(second.moves.empty()) << "a worker that left is not served";
+}
+
+TEST_F(TreeTest, ASecondWorkerThatStaysIsServedWhenTheFirstPassEnds) {
+  Tree& tree = GrownTree(6);
+  auto& first = rig.MakeWorker("First", WorkerState::OnField, 3);
+  auto& second = rig.MakeWorker("Second", WorkerState::OnField, 3);
+  rig.Walk(first.entity(), tree);
+  rig.RunFor(0.03);
+  rig.Walk(second.entity(), tree);
+  ASSERT_TRUE(rig.RunUntil([&] { return !first.moves.empty(); }, 2.0));
+  first.entity().transform().SetPosition(testing::kAway);
+  ASSERT_TRUE(rig.RunUntil([&] { return !second.moves.empty(); }, 2.0));
+  EXPECT_EQ(first.Data.count, 3);
+  EXPECT_EQ(second.Data.count, 3);
+  EXPECT_EQ(second.LastMove(), "DoFruitMachineWork");
 }
 
 TEST_F(TreeTest, TheCountIsStoredOnPauseAndHungBackOnTheCrownAtTheNextStart) {

@@ -16,6 +16,7 @@
 #include "services/services_types.hpp"
 #include "sim/game_session.hpp"
 #include "sim/sandbox.hpp"
+#include "staff/register_staff_types.hpp"
 #include "stations/register_fruit_types.hpp"
 #include "stations/register_station_types.hpp"
 #include "ui/register_ui_types.hpp"
@@ -57,6 +58,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterUnlockTypes(registry);
   RegisterServicesTypes(registry);
   RegisterFruitStationTypes(registry);
+  RegisterStaffTypes(registry);
   RegisterSandboxTypes(registry);
 }
 

@@ -30,6 +30,7 @@ void CollectFruitCrate::OnDisable() {
   isWorkerRoutineRunning = false;
   playerRoutine_ = {};
   workerRoutine_ = {};
+  waiting_.Clear();
 }
 
 void CollectFruitCrate::OnTriggerEnter(Entity& other) {
@@ -41,11 +42,19 @@ void CollectFruitCrate::OnTriggerEnter(Entity& other) {
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
     auto* worker = other.GetComponentInChildren<WorkerBase>();
     if (!worker) return;
-    worker->HaltForStation();  // a worker arriving while another is served stands and waits
-    if (isWorkerRoutineRunning) return;
-    isWorkerRoutineRunning = true;
-    workerRoutine_ = StartRoutine(CollectFruitCrateFromWorker(worker));
+    worker->HaltForStation();  // a worker arriving while another is served waits its turn
+    if (isWorkerRoutineRunning) {
+      waiting_.Add(*worker);
+      return;
+    }
+    StartWorkerRoutine(*worker);
   }
+}
+
+void CollectFruitCrate::StartWorkerRoutine(WorkerBase& worker) {
+  isWorkerRoutineRunning = true;
+  workerRoutine_ = StartRoutine(CollectFruitCrateFromWorker(&worker));
+  if (!workerRoutine_) isWorkerRoutineRunning = false;
 }
 
 void CollectFruitCrate::OnTriggerExit(Entity& other) {
@@ -55,7 +64,10 @@ void CollectFruitCrate::OnTriggerExit(Entity& other) {
     isPlayerRoutineRunning = false;
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
     // The worker routine runs to its end.
-    if (auto* worker = other.GetComponentInChildren<WorkerBase>()) worker->isWorkerTriger = false;
+    if (auto* worker = other.GetComponentInChildren<WorkerBase>()) {
+      worker->isWorkerTriger = false;
+      waiting_.Remove(worker);
+    }
   }
 }
 
@@ -131,6 +143,7 @@ Routine CollectFruitCrate::CollectFruitCrateFromWorker(Handle<WorkerBase> worker
     w->State = Helper::WorkerState::Free;
     SendWorkerOn(*w);
   }
+  if (WorkerBase* next = waiting_.Next(); next && !isWorkerRoutineRunning) StartWorkerRoutine(*next);
 }
 
 void CollectFruitCrate::SendWorkerOn(WorkerBase& worker) {

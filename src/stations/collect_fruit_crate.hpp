@@ -12,6 +12,7 @@
 #include "platform/routine/routine.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
+#include "stations/station_support.hpp"
 
 namespace freshstand {
 
@@ -51,9 +52,11 @@ class CollectFruitCrate : public Component {
   // Four portions more, and the machine starts on them shortly.
   void AddPortions(Machine& machine);
   void SendWorkerOn(WorkerBase& worker);
+  void StartWorkerRoutine(WorkerBase& worker);
 
   RoutineHandle playerRoutine_;
   RoutineHandle workerRoutine_;
+  Stations::WaitingWorkers waiting_;  // arrived while another was unloaded
 };
 
 }  // namespace freshstand

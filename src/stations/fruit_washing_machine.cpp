@@ -65,6 +65,8 @@ void FruitWashingMachine::OnDisable() {
   isCollectingFromPlayer = false;
   isCollectingFromWorker = false;
   isUnloadingToWorker = false;
+  fruitWaiting_.Clear();
+  crateWaiting_.Clear();
   SetAnimators(false);
 }
 
@@ -112,6 +114,8 @@ void FruitWashingMachine::OnTriggerExit(Entity& other) {
     WorkerBase* worker = WorkerOf(other);
     if (!worker) return;
     worker->isWorkerTriger = false;
+    fruitWaiting_.Remove(worker);
+    crateWaiting_.Remove(worker);
     // Only the routines serving this worker end; a worker that waited leaves without effect.
     if (isCollectingFromWorker && fruitWorker_.get() == worker) {
       StopRoutine(workerFruitRoutine_);
@@ -144,13 +148,20 @@ void FruitWashingMachine::WorkerArrives(Entity& other) {
   if (!worker->Data.LiveTop()) {
     StartCratesToWorker(*worker);
   } else {
-    if (!isCollectingFromWorker) {
-      isCollectingFromWorker = true;
-      fruitWorker_ = worker;
-      workerFruitRoutine_ = StartRoutine(CollectFruitFromWorker(worker));
-    }
+    StartFruitFromWorker(*worker);
     StartWashing();
   }
+}
+
+void FruitWashingMachine::StartFruitFromWorker(WorkerBase& worker) {
+  if (isCollectingFromWorker) {
+    fruitWaiting_.Add(worker);  // another worker is handing fruit over; this one waits its turn
+    return;
+  }
+  isCollectingFromWorker = true;
+  fruitWorker_ = &worker;
+  workerFruitRoutine_ = StartRoutine(CollectFruitFromWorker(&worker));
+  if (!workerFruitRoutine_) isCollectingFromWorker = false;
 }
 
 // ---------------------------------------------------------------- fruit in
@@ -223,6 +234,7 @@ Routine FruitWashingMachine::CollectFruitFromWorker(Handle<WorkerBase> worker) {
   }
   isCollectingFromWorker = false;
   StartWashing();
+  if (WorkerBase* next = fruitWaiting_.Next()) StartFruitFromWorker(*next);
   WorkerBase* w = worker.get();
   if (!w) co_return;
   Log::Debug("Worker Current Item in Hand " + std::to_string(w->Data.items.size()));
@@ -241,7 +253,10 @@ Routine FruitWashingMachine::CollectFruitFromWorker(Handle<WorkerBase> worker) {
 // ---------------------------------------------------------------- crates out
 
 void FruitWashingMachine::StartCratesToWorker(WorkerBase& worker) {
-  if (isUnloadingToWorker) return;  // another worker is being served; this one waits
+  if (isUnloadingToWorker) {
+    crateWaiting_.Add(worker);  // another worker is being served; this one waits its turn
+    return;
+  }
   isUnloadingToWorker = true;
   crateWorker_ = &worker;
   workerCrateRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToWorker(&worker));
@@ -269,6 +284,7 @@ Routine FruitWashingMachine::CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBa
   if (WorkerBase* w = worker.get()) {
     Stations::SendWorkerOn(*w, {&WorkerBase::MakeDecision, &WorkerBase::DOCollectFruitCrate});
   }
+  if (WorkerBase* next = crateWaiting_.Next(); next && !isUnloadingToWorker) StartCratesToWorker(*next);
 }
 
 // ---------------------------------------------------------------- washing

@@ -15,6 +15,7 @@
 #include "platform/routine/routine.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
+#include "stations/station_support.hpp"
 
 namespace freshstand {
 
@@ -82,6 +83,7 @@ class FruitWashingMachine : public Component {
   Routine CollectFruitFromWorker(Handle<WorkerBase> worker);
   Routine CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker);
   void StartCratesToWorker(WorkerBase& worker);
+  void StartFruitFromWorker(WorkerBase& worker);
   Routine StartWashingProcess();
   void CountFruit(const Entity& fruit);
   void MakeCrate(Helper::ItemType fruit);
@@ -94,6 +96,9 @@ class FruitWashingMachine : public Component {
   RoutineHandle washRoutine_;
   Handle<WorkerBase> fruitWorker_;  // the workers the two worker routines serve
   Handle<WorkerBase> crateWorker_;
+  // Workers that arrived while another was served: with fruit, or for crates.
+  Stations::WaitingWorkers fruitWaiting_;
+  Stations::WaitingWorkers crateWaiting_;
 };
 
 }  // namespace freshstand

@@ -58,4 +58,24 @@ void SendWorkerOn(WorkerBase& worker, const WorkerRoute& route) {
   if (move) (worker.*move)();
 }
 
+void WaitingWorkers::Add(WorkerBase& worker) {
+  for (const Handle<WorkerBase>& w : waiting_) {
+    if (w.get() == &worker) return;
+  }
+  waiting_.emplace_back(&worker);
+}
+
+void WaitingWorkers::Remove(const WorkerBase* worker) {
+  std::erase_if(waiting_, [worker](const Handle<WorkerBase>& w) { return !w || w.get() == worker; });
+}
+
+WorkerBase* WaitingWorkers::Next() {
+  while (!waiting_.empty()) {
+    WorkerBase* next = waiting_.front().get();
+    waiting_.erase(waiting_.begin());
+    if (next) return next;
+  }
+  return nullptr;
+}
+
 }  // namespace freshstand::Stations

@@ -5,10 +5,12 @@
 // itself are the ones every station uses (ui/station_feedback.hpp).
 
 #include <optional>
+#include <vector>
 
 #include "core/helper_enums.hpp"
 #include "core/stack_data.hpp"
 #include "platform/world/entity.hpp"
+#include "platform/world/handle.hpp"
 
 namespace freshstand {
 
@@ -39,6 +41,21 @@ struct WorkerRoute {
   void (WorkerBase::*whenOnField)() = nullptr;
 };
 void SendWorkerOn(WorkerBase& worker, const WorkerRoute& route);
+
+// The workers that walked into a station's volume while it served another,
+// in the order they came: the station serves them in turn when it is done,
+// so none stands there until the watchdog moves it on.
+class WaitingWorkers {
+ public:
+  void Add(WorkerBase& worker);
+  void Remove(const WorkerBase* worker);
+  // The first one still alive, taken off the list; nullptr when none is left.
+  WorkerBase* Next();
+  void Clear() { waiting_.clear(); }
+
+ private:
+  std::vector<Handle<WorkerBase>> waiting_;
+};
 
 }  // namespace Stations
 }  // namespace freshstand

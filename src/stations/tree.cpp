@@ -55,6 +55,7 @@ void Tree::OnDisable() {
   isGenerating = false;
   isUnloadingToPlayer = false;
   isUnloadingToWorker = false;
+  waiting_.Clear();
 }
 
 void Tree::OnDestroy() { SaveCount(); }
@@ -212,11 +213,19 @@ void Tree::OnTriggerEnter(Entity& other) {
     if (!worker) return;
     worker->HaltForStation();
     Log::Debug("Name is Start " + other.name());
-    if (isUnloadingToWorker) return;  // another worker is being served; this one waits
-    isUnloadingToWorker = true;
-    servedWorker_ = worker;
-    workerRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToWorker(worker));
+    if (isUnloadingToWorker) {
+      waiting_.Add(*worker);  // another worker is being served; this one waits its turn
+      return;
+    }
+    ServeWorker(*worker);
   }
+}
+
+void Tree::ServeWorker(WorkerBase& worker) {
+  isUnloadingToWorker = true;
+  servedWorker_ = &worker;
+  workerRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToWorker(&worker));
+  if (!workerRoutine_) isUnloadingToWorker = false;
 }
 
 void Tree::OnTriggerExit(Entity& other) {
@@ -224,8 +233,11 @@ void Tree::OnTriggerExit(Entity& other) {
     StopRoutine(playerRoutine_);
     isUnloadingToPlayer = false;
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
-    // Only the served worker's leaving ends its pass; one that waited leaves without effect.
-    if (servedWorker_.get() != WorkerOf(other)) return;
+    // Only the served worker's leaving ends its pass; one that waited leaves the queue.
+    if (servedWorker_.get() != WorkerOf(other)) {
+      waiting_.Remove(WorkerOf(other));
+      return;
+    }
     StopRoutine(workerRoutine_);
     isUnloadingToWorker = false;
     servedWorker_.reset();
@@ -294,6 +306,7 @@ Routine Tree::CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker) {
   isUnloadingToWorker = false;
   servedWorker_.reset();
   if (WorkerBase* w = worker.get()) Stations::SendWorkerOn(*w, {nullptr, &WorkerBase::DoFruitMachineWork});
+  if (WorkerBase* next = waiting_.Next(); next && !isUnloadingToWorker) ServeWorker(*next);
 }
 
 }  // namespace freshstand

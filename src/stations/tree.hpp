@@ -20,6 +20,7 @@
 #include "platform/routine/routine.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
+#include "stations/station_support.hpp"
 
 namespace freshstand {
 
@@ -68,6 +69,7 @@ class Tree : public Component {
   void GenerateFruit();
   Routine CallMethodRepeatedly_UnloadToPlayer(Handle<Entity> player);
   Routine CallMethodRepeatedly_UnloadToWorker(Handle<WorkerBase> worker);
+  void ServeWorker(WorkerBase& worker);
   int FreePlace() const;
   void HangStoredFruit();
   void FreePlaceOf(const Entity* fruit);
@@ -82,8 +84,9 @@ class Tree : public Component {
   RoutineHandle playerRoutine_;
   RoutineHandle workerRoutine_;
   Handle<WorkerBase> servedWorker_;
-  bool hasStarted_ = false;  // the count is only stored once the tree has run
-  std::string mapName_;      // the map the count belongs to
+  Stations::WaitingWorkers waiting_;  // arrived while another was served
+  bool hasStarted_ = false;           // the count is only stored once the tree has run
+  std::string mapName_;               // the map the count belongs to
 };
 
 }  // namespace freshstand
