@@ -93,7 +93,8 @@ struct TrackCase {
 
 std::vector<TrackCase> Tracks() {
   return {
-      {"capacity", GlobalData::SetPlayerCapacity, GlobalData::PlayerCapacity, GlobalEvents::InvokePlayerCapacity,
+      {"capacity", GlobalData::SetPlayerCapacity, GlobalData::PlayerCapacity,
+       GlobalEvents::InvokePlayerCapacity,
        [](PlayerUpgradeManager& m) -> PlayerUpgradeManager::TrackView& { return m.CapacityTrack; },
        [](UpgradeShop& s) { return static_cast<float>(s.player.carry.CheckMaxStack); }, 8.f},
       {"speed", GlobalData::SetPlayerMovementSpeed, GlobalData::PlayerMovementSpeed,
@@ -254,8 +255,9 @@ TEST(PlayerUpgrades, OnlyTheSecondLoadOfAMapRestoresThePlaceAndOffersTheOfflineR
   PrefStore::ValueMap kept;
   {
     UpgradeShop first;
-    first.registry.currencyProfiler.CurrencyHandler = {
-        {Helper::CurrencyTypes::Cash, 25}, {Helper::CurrencyTypes::Diamonds, 2}, {Helper::CurrencyTypes::Coins, 7}};
+    first.registry.currencyProfiler.CurrencyHandler = {{Helper::CurrencyTypes::Cash, 25},
+                                                       {Helper::CurrencyTypes::Diamonds, 2},
+                                                       {Helper::CurrencyTypes::Coins, 7}};
     first.player.player.transform().SetPosition({1.f, 0.f, 2.f});
     first.Load();
     EXPECT_EQ(first.hud.offlineRewards, 0);
@@ -273,8 +275,9 @@ TEST(PlayerUpgrades, OnlyTheSecondLoadOfAMapRestoresThePlaceAndOffersTheOfflineR
     kept = first.store.values();
   }
   UpgradeShop second;
-  second.registry.currencyProfiler.CurrencyHandler = {
-      {Helper::CurrencyTypes::Cash, 0}, {Helper::CurrencyTypes::Diamonds, 0}, {Helper::CurrencyTypes::Coins, 0}};
+  second.registry.currencyProfiler.CurrencyHandler = {{Helper::CurrencyTypes::Cash, 0},
+                                                      {Helper::CurrencyTypes::Diamonds, 0},
+                                                      {Helper::CurrencyTypes::Coins, 0}};
   for (const auto& [key, value] : kept) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
       second.store.SetInt(key, *i);

@@ -127,7 +127,8 @@ void PlayerUpgradeManager::ApplyCapacity(int level) {
   Stack_Controller* stack = registry ? registry->playerStack.get() : nullptr;
   PlayerProfiler* profiler = Profiler();
   if (!stack || !profiler) return;
-  if (const Helper::Upgrade* entry = Entry(profiler->PlayerCapacity, level)) stack->SetCapacity(entry->UpgradeValue);
+  if (const Helper::Upgrade* entry = Entry(profiler->PlayerCapacity, level))
+    stack->SetCapacity(entry->UpgradeValue);
 }
 
 void PlayerUpgradeManager::UpdateTabsForPlayerSpeedNCapacity() {
@@ -204,7 +205,8 @@ void PlayerUpgradeManager::GrantNextLevel(Track track, const Grant& grant) {
   ++view.particlePlays;
   const std::string label = grant.label + std::to_string(level);
   if (ServicesConnection* services = ServicesConnection::instance.get()) services->Buy_Player(label);
-  if (AnalyticsMediator* analytics = AnalyticsMediator::instance.get()) analytics->LogGA_Event_Complete("", label);
+  if (AnalyticsMediator* analytics = AnalyticsMediator::instance.get())
+    analytics->LogGA_Event_Complete("", label);
   info->CurrentLevelUpgrade = level;
   if (track == Track::Capacity) {
     GlobalData::SetPlayerCapacity(level);

@@ -39,8 +39,8 @@ class PlayerUpgradeManager : public Component {
     std::string priceText;
     bool paidButtonEnabled = false;
     bool rewardedButtonEnabled = true;
-    int litPips = 0;         // pips 0 .. litPips - 1 are lit
-    int particlePlays = 0;   // purchases whose button particle the panel has to play
+    int litPips = 0;        // pips 0 .. litPips - 1 are lit
+    int particlePlays = 0;  // purchases whose button particle the panel has to play
   };
 
   std::string_view TypeName() const override { return "PlayerUpgradeManager"; }

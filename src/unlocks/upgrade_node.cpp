@@ -74,7 +74,8 @@ void UpgradeNode::CheckUpgradeStatus() {
   }
   if (CurrentUpgrade < 0 || static_cast<std::size_t>(CurrentUpgrade) >= Prices.size()) {
     // A level without a price is never sold for nothing: the pad takes no payment.
-    Log::Warning("UpgradeNode: " + entity().Path() + ": no price for level " + std::to_string(CurrentUpgrade));
+    Log::Warning("UpgradeNode: " + entity().Path() + ": no price for level " +
+                 std::to_string(CurrentUpgrade));
     isFullUpgraded = true;
     entity().SetActive(false);
     return;
