@@ -1,10 +1,13 @@
 #include "unlocks/register_unlock_types.hpp"
 
+#include "core/map/instance_manager.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "unlocks/area_unlock.hpp"
 #include "unlocks/door_manager.hpp"
 #include "unlocks/machine_upgrade.hpp"
 #include "unlocks/player_coin_effect.hpp"
+#include "unlocks/player_upgrade_manager.hpp"
+#include "unlocks/upgrade_node.hpp"
 
 namespace freshstand {
 
@@ -31,6 +34,25 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("DropToPoint", &PlayerCoinEffect::DropToPoint)
       .Field("CollectFromPoint", &PlayerCoinEffect::CollectFromPoint)
       .Field("InitPoint", &PlayerCoinEffect::InitPoint);
+
+  using NodeType = UpgradeNode::NodeType;
+  r.Enum<NodeType>("NodeType", {{"SaleCounter", NodeType::SaleCounter},
+                                {"DriveThruCounter", NodeType::DriveThruCounter},
+                                {"PackageTableCounter", NodeType::PackageTableCounter}});
+  r.Component<UpgradeNode>("UpgradeNode")
+      .Field("PriceText", &UpgradeNode::PriceText)
+      .Field("Node", &UpgradeNode::Node)
+      .Field("Prices", &UpgradeNode::Prices)
+      .Field("BackgroundForFiller", &UpgradeNode::BackgroundForFiller)
+      .Field("TimeToDeductCash", &UpgradeNode::TimeToDeductCash)
+      .Field("MaxUpgrade", &UpgradeNode::MaxUpgrade)
+      .Field("TimeToPerformTask", &UpgradeNode::TimeToPerformTask)
+      .Field("UpgradeEffects", &UpgradeNode::UpgradeEffects);
+  r.Component<PlayerUpgradeManager>("PlayerUpgradeManager").Field("Manager", &PlayerUpgradeManager::Manager);
+  r.Component<PlayerUpgradeCabin>("PlayerUpgradeCabin");
+  if (r.IsRegistered<InstanceManager>()) {
+    r.MoreFields<InstanceManager>().Field("playerUpgradeManager", &InstanceManager::playerUpgradeManager);
+  }
 }
 
 }  // namespace freshstand

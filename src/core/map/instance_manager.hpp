@@ -22,6 +22,7 @@
 namespace freshstand {
 
 class Stack_Controller;
+class PlayerUpgradeManager;
 class VibrationExample;
 namespace Quenholt {
 class PlayerMovement;
@@ -40,6 +41,8 @@ class InstanceManager : public Component {
   // Registered by the player's types:
   Handle<Stack_Controller> playerStack;             // the player's carry stack
   Handle<Quenholt::PlayerMovement> playerMovement;  // the player's movement
+  // Registered by the unlocks' types:
+  Handle<PlayerUpgradeManager> playerUpgradeManager;  // the player's upgrades
   // Registered by the services' types:
   Handle<VibrationExample> vibrationManager;  // the map's haptics
 

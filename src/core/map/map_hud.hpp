@@ -33,6 +33,10 @@ class MapHud : public Component {
 
   // Wires the map panel's buttons; the full HUD does the work.
   virtual void OpenMapPanelSetting() {}
+  // The offline reward panel, opened when a map is entered again; the full HUD shows it.
+  virtual void OpenOfflineReward() {}
+  // The upgrade room's panel: the full HUD hides the joystick panel and shows PlayerUpdatePanel.
+  virtual void OpenPlayerUpdatePanel() {}
 
   void Awake() override;
   void OnDestroy() override;
