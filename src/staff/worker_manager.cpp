@@ -43,10 +43,13 @@ void ShowTab(const StaffPanelTrack& track, int index) {
   }
 }
 
-std::string PriceLabel(int price) { return price == 0 ? std::string(WorkerManager::kFreeLabel) : std::to_string(price); }
+std::string PriceLabel(int price) {
+  return price == 0 ? std::string(WorkerManager::kFreeLabel) : std::to_string(price);
+}
 
 void ProgressTutorial() {
-  if (GameFlowManager* flow = GameFlowManager::Instance.get()) flow->UpgradeProgressBar(WorkerManager::kTutorialProgress);
+  if (GameFlowManager* flow = GameFlowManager::Instance.get())
+    flow->UpgradeProgressBar(WorkerManager::kTutorialProgress);
 }
 
 }  // namespace
@@ -65,9 +68,10 @@ void WorkerManager::Start() {
   }
   const int stored = GlobalData::WorkersUnlocked();
   if (stored != HiredCount()) {
-    Log::Error("progress store: key \"" + GlobalData::Join(GlobalDataKeys::kWorkersUnlocked, GlobalData::MapName()) +
-               "\" holds " + std::to_string(stored) + ", outside 0.." + std::to_string(HireableCount()) +
-               "; " + std::to_string(HiredCount()) + " workers work");
+    Log::Error("progress store: key \"" +
+               GlobalData::Join(GlobalDataKeys::kWorkersUnlocked, GlobalData::MapName()) + "\" holds " +
+               std::to_string(stored) + ", outside 0.." + std::to_string(HireableCount()) + "; " +
+               std::to_string(HiredCount()) + " workers work");
   }
   UpdatePriceText();
   StartRoutine(CheckWorkersData());
@@ -76,7 +80,8 @@ void WorkerManager::Start() {
 void WorkerManager::OnDisable() {
   const int hired = HiredCount();
   for (int i = 0; i < hired; ++i) {
-    if (const Entity* worker = AllWorkers[static_cast<std::size_t>(i)].get()) GlobalData::SetWorkerPosition(*worker);
+    if (const Entity* worker = AllWorkers[static_cast<std::size_t>(i)].get())
+      GlobalData::SetWorkerPosition(*worker);
   }
 }
 
@@ -98,7 +103,9 @@ int WorkerManager::HireableCount() const {
   return static_cast<int>(std::min(AllWorkers.size(), WorkerPrice.size()));
 }
 
-int WorkerManager::HiredCount() const { return std::clamp(GlobalData::WorkersUnlocked(), 0, HireableCount()); }
+int WorkerManager::HiredCount() const {
+  return std::clamp(GlobalData::WorkersUnlocked(), 0, HireableCount());
+}
 
 Worker* WorkerManager::WorkerAt(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= AllWorkers.size()) return nullptr;
@@ -126,7 +133,9 @@ Helper::UpgradeInfo& WorkerManager::Info(TrackKind kind) {
   return kind == TrackKind::Speed ? WorkersUpgradeData.WorkerMoveSpeed : WorkersUpgradeData.WorkerCapacity;
 }
 
-StaffPanelTrack& WorkerManager::Panel(TrackKind kind) { return kind == TrackKind::Speed ? SpeedTrack : CapacityTrack; }
+StaffPanelTrack& WorkerManager::Panel(TrackKind kind) {
+  return kind == TrackKind::Speed ? SpeedTrack : CapacityTrack;
+}
 
 int WorkerManager::StoredLevel(TrackKind kind) {
   return kind == TrackKind::Speed ? GlobalData::WorkerMovementSpeed() : GlobalData::WorkerCapacity();
@@ -147,8 +156,8 @@ const Helper::Upgrade* WorkerManager::Level(TrackKind kind, int level) {
 void WorkerManager::ApplyLevel(Worker& worker) {
   // A stored level past the table (a damaged store) works at the last level there is.
   const Helper::UpgradeInfo& capacity = WorkersUpgradeData.WorkerCapacity;
-  if (const Helper::Upgrade* level =
-          Level(TrackKind::Capacity, std::clamp(capacity.CurrentLevelUpgrade, 0, MaxLevel(TrackKind::Capacity)))) {
+  if (const Helper::Upgrade* level = Level(
+          TrackKind::Capacity, std::clamp(capacity.CurrentLevelUpgrade, 0, MaxLevel(TrackKind::Capacity)))) {
     worker.MaxStack = static_cast<int>(level->UpgradeValue);
   }
   const Helper::UpgradeInfo& speed = WorkersUpgradeData.WorkerMoveSpeed;
@@ -213,7 +222,8 @@ void WorkerManager::Celebrate(StaffPanelTrack& track) {
 
 void WorkerManager::ReportHire(const std::string& story) {
   if (ServicesConnection* services = ServicesConnection::instance.get()) services->Buy_Worker(story);
-  if (AnalyticsMediator* analytics = AnalyticsMediator::instance.get()) analytics->LogGA_Event_Complete("", story);
+  if (AnalyticsMediator* analytics = AnalyticsMediator::instance.get())
+    analytics->LogGA_Event_Complete("", story);
 }
 
 void WorkerManager::HireWorker() { Hire(false); }
@@ -347,7 +357,8 @@ void WorkerManager::CheckCashAvaialable() {
   TrackButtons(TrackKind::Speed, cash);
   TrackButtons(TrackKind::Capacity, cash);
   const int map = MapScenes::MapIndex();
-  if ((map == MapScenes::kJuiceMapIndex || map == MapScenes::kFruitMapIndex) && GlobalData::WorkerTutorial() == 0) {
+  if ((map == MapScenes::kJuiceMapIndex || map == MapScenes::kFruitMapIndex) &&
+      GlobalData::WorkerTutorial() == 0) {
     GlobalData::SetWorkerTutorial(1);
     if (GameFlowManager* flow = GameFlowManager::Instance.get()) flow->MakeGameFlow();
   }

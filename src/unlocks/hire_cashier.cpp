@@ -45,8 +45,9 @@ void SI_HireCashier::CheckAreaStatus() {
   const int stored = LoadRemainingPrice(name, full);
   // The pad keeps no partial payments: a stored price is a full price.
   if (stored < 0) {
-    Log::Error("progress store: key \"" + GlobalData::Join(GlobalDataKeys::kAreaPrice, name + GlobalData::MapName()) +
-               "\" holds " + std::to_string(stored) + " for the cashier pad " + entity().Path() + "; the pad asks " +
+    Log::Error("progress store: key \"" +
+               GlobalData::Join(GlobalDataKeys::kAreaPrice, name + GlobalData::MapName()) + "\" holds " +
+               std::to_string(stored) + " for the cashier pad " + entity().Path() + "; the pad asks " +
                std::to_string(full));
     GlobalData::SetAreaPricePref(name, full);
   }
@@ -79,7 +80,8 @@ void SI_HireCashier::HireCashier() {
     story = "Sale_Point_Cashier";
   }
   if (ServicesConnection* services = ServicesConnection::instance.get()) services->Hire_Cashier(story);
-  if (AnalyticsMediator* analytics = AnalyticsMediator::instance.get()) analytics->LogGA_Event_Complete("", story);
+  if (AnalyticsMediator* analytics = AnalyticsMediator::instance.get())
+    analytics->LogGA_Event_Complete("", story);
   if (Type == CashierType::CustomerCounter) {
     if (GameFlowManager* flow = GameFlowManager::Instance.get()) {
       flow->MakeGameFlow({.delay = static_cast<double>(TimeToMakeGameFlow)});

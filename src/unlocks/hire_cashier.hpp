@@ -46,7 +46,7 @@ class SI_HireCashier : public PayPad {
   Handle<Entity> AreaObject;  // the pad's visual
   Handle<WorldLabel> PriceText;
   float TimeToMakeGameFlow = kDefaultTimeToMakeGameFlow;
-  Handle<Entity> UpgradeNodeArea;  // the upgrade pad shown once the cashier works
+  Handle<Entity> UpgradeNodeArea;      // the upgrade pad shown once the cashier works
   Handle<Entity> BackgroundForFiller;  // an optional bar; its first child is the filler
 
   void Start() override;
