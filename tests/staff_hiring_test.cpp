@@ -11,10 +11,12 @@
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
 #include "platform/navigation/nav_agent.hpp"
+#include "platform/visual/world_label.hpp"
 #include "services/offline_ads_manager.hpp"
 #include "staff/hr.hpp"
 #include "staff/worker.hpp"
 #include "staff/worker_manager.hpp"
+#include "staff_rig.hpp"
 
 namespace freshstand {
 namespace {
@@ -350,6 +352,51 @@ TEST_F(HiringTest, OnlyOneOfFewWorkersClearsTables) {
   EXPECT_FALSE(rig.manager.IsAnyWorkerNotAtTables());
   GlobalData::SetWorkersUnlocked(4);
   EXPECT_TRUE(rig.manager.IsAnyWorkerNotAtTables()) << "four hired: any number at tables";
+}
+
+// The shop as a map file: two hidden workers, the manager with its tables and
+// panel, and the HR room; one worker hired before.
+TEST(HiringMapTest, AMapPlacesTheWorkforceAndTheHiredWorkerComesOn) {
+  const std::string workforce = R"(
+    { "name": "Workforce", "components": {
+        "WorkerManager": { "AllWorkers": ["Worker0", "Worker1"], "WorkerPrice": [0, 150], "HRRoom": "HR",
+          "WorkersUpgradeData": {
+            "WorkerMoveSpeed": { "MaxLevelUpgrade": 1, "UpgradeElement": [ { "UpgradePrice": 0, "UpgradeValue": 2.5 },
+                                                                            { "UpgradePrice": 40, "UpgradeValue": 4 } ] },
+            "WorkerCapacity": { "MaxLevelUpgrade": 1, "UpgradeElement": [ { "UpgradePrice": 0, "UpgradeValue": 3 },
+                                                                           { "UpgradePrice": 60, "UpgradeValue": 4 } ] } },
+          "HireMeCharacter": "HireMe", "HireTrack": { "PriceText": "HirePrice" } } } },
+    { "name": "HireMe", "position": [-9, 0, 5] },
+    { "name": "HirePrice", "components": { "HudText": {} } },
+    { "name": "HRVolume", "position": [-9, 0, 6], "components": { "Collider": { "isTrigger": true, "radius": 1.0 }, "HR": {} } },
+    { "name": "CashierPad", "position": [9, 0, -1], "components": { "Collider": { "isTrigger": true, "radius": 1.0 },
+        "SI_HireCashier": { "Type": "DriveThruCounter", "CashierPrice": 300, "AreaObject": "./Visual",
+                            "PriceText": "./Visual", "TimeToMakeGameFlow": 4 } },
+      "children": [ { "name": "Visual", "components": { "WorldLabel": {} } } ] },
+    )";
+  std::string workers =
+      testing::WorkerEntity("Worker0", 0, -8, 5) + "," + testing::WorkerEntity("Worker1", 1, -7, 5);
+  // Hidden until hired.
+  for (std::size_t at = workers.find(R"("tag")"); at != std::string::npos;
+       at = workers.find(R"("tag")", at + 20)) {
+    workers.insert(at, R"("active": false, )");
+  }
+  testing::StaffShop shop(workforce + workers);
+  shop.store.SetInt("__WorkersUnlockedIceCreamMap", 1);
+  shop.store.SetInt("WorkerSpeedIceCreamMap", 1);
+  const LoadResult loaded = shop.scenes.LoadScene(2);
+  ASSERT_TRUE(loaded.ok) << loaded.error;
+  EXPECT_TRUE(shop.problems.empty()) << shop.problems.front();
+  shop.Run(1.0);
+  Entity* first = shop.world.FindPath("Worker0");
+  Entity* second = shop.world.FindPath("Worker1");
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_FALSE(second->activeSelf());
+  EXPECT_FLOAT_EQ(first->GetComponent<Worker>()->agent->speed, 4.f);
+  EXPECT_EQ(first->GetComponent<Worker>()->MaxStack, 3);
+  EXPECT_EQ(shop.world.FindPath("HirePrice")->GetComponent<HudText>()->text, "150");
+  EXPECT_EQ(shop.world.FindPath("CashierPad/Visual")->GetComponent<WorldLabel>()->text, "300");
 }
 
 }  // namespace

@@ -12,12 +12,9 @@
 // advances after the pad's own TimeToMakeGameFlow. Five seconds after the
 // pad closes (at its completion or at a load), its UpgradeNodeArea shows.
 
-#include <array>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "core/enum_entry.hpp"
 #include "platform/visual/world_label.hpp"
 #include "platform/world/handle.hpp"
 #include "unlocks/pay_pad.hpp"
@@ -25,12 +22,6 @@
 namespace freshstand {
 
 enum class CashierType : int { CustomerCounter = 0, DriveThruCounter = 1 };
-
-inline constexpr std::array<EnumEntry<CashierType>, 2> kCashierTypeNames{{
-    {"CustomerCounter", CashierType::CustomerCounter},
-    {"DriveThruCounter", CashierType::DriveThruCounter},
-}};
-constexpr std::span<const EnumEntry<CashierType>> EnumEntries(CashierType) { return kCashierTypeNames; }
 
 class SI_HireCashier : public PayPad {
  public:

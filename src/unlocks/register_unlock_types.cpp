@@ -25,6 +25,8 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("LooakAtCharacter", &Area::LooakAtCharacter)
       .Field("TimeToDeductCash", &Area::TimeToDeductCash)
       .Field("OrthoZoomCamera", &Area::OrthoZoomCamera);
+  r.Enum<CashierType>("CashierType", {{"CustomerCounter", CashierType::CustomerCounter},
+                                      {"DriveThruCounter", CashierType::DriveThruCounter}});
   r.Component<SI_HireCashier>("SI_HireCashier")
       .Field("Type", &SI_HireCashier::Type)
       .Field("CashierPrice", &SI_HireCashier::CashierPrice)
