@@ -10,6 +10,7 @@
 #include "customers/sale_point.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/visual/world_label.hpp"
+#include "ui/guidance/game_flow_manager.hpp"
 #include "unlocks/hire_cashier.hpp"
 
 namespace freshstand {
@@ -35,6 +36,15 @@ struct CashierRig {
     hire.AreaObject = &visual;
     hire.PriceText = &label;
     hire.UpgradeNodeArea = &node;
+    hire.TimeToMakeGameFlow = 3.f;
+    // Step 0 waits for the hire; step 1 would start 1 s after an advance of its own.
+    for (Entity* object : {&step0, &step1}) {
+      object->SetActive(false);
+      Helper::GameFlow step;
+      step.Object = object;
+      step.TimeDelayToStart = 1.0;
+      flow.Steps.push_back(step);
+    }
   }
   void Run(double seconds) {
     world.RunUntil([] { return false; }, seconds, kStep);
@@ -55,6 +65,9 @@ struct CashierRig {
   WorldLabel& label = visual.AddComponent<WorldLabel>();
   Entity& node = world.CreateEntity("UpgradeNode");
   SI_HireCashier& hire = pad.AddComponent<SI_HireCashier>();
+  Entity& step0 = world.CreateEntity("Step0");
+  Entity& step1 = world.CreateEntity("Step1");
+  GameFlowManager& flow = world.CreateEntity("Tutorial").AddComponent<GameFlowManager>();
 };
 
 class CashierPadTest : public ::testing::Test {
@@ -133,7 +146,13 @@ TEST_F(CashierPadTest, CompletingThePadHiresTheCounterCashier) {
     EXPECT_EQ(GlobalData::IsCashierAtDriveThruCounter(), c.driveThruCashier);
     EXPECT_EQ(rig.cashier.activeSelf(), c.customerCashier);
     EXPECT_EQ(rig.till.isCashier, c.customerCashier);
-    rig.Run(4.5);
+    EXPECT_EQ(GlobalData::GetCurrentStepNumber(kCashMap), c.customerCashier ? 1 : 0)
+        << "only the counter's cashier moves the tutorial on";
+    rig.Run(2.5);
+    EXPECT_FALSE(rig.step1.activeSelf()) << "the pad's own delay, not the step's";
+    rig.Run(0.8);
+    EXPECT_EQ(rig.step1.activeSelf(), c.customerCashier);
+    rig.Run(1.2);
     EXPECT_FALSE(rig.node.activeSelf()) << "the upgrade pad waits 5 s";
     rig.Run(1.0);
     EXPECT_TRUE(rig.node.activeSelf());
