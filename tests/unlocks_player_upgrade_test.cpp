@@ -187,7 +187,7 @@ TEST(PlayerUpgrades, SpeedBoughtDuringABoostAppliesWhenTheBoostEnds) {
   EXPECT_FLOAT_EQ(shop.player.movement.RotationSpeed(), 8.f);
 }
 
-TEST(PlayerUpgrades, AnAdButtonAsksForTheTracksRewardAndTheRewardGrantsALevelFree) {
+TEST(PlayerUpgrades, AnAdButtonAsksForTheTracksRewardAndEachRewardGrantsALevelFree) {
   struct Case {
     const char* what;
     std::function<void()> press;
@@ -210,9 +210,9 @@ TEST(PlayerUpgrades, AnAdButtonAsksForTheTracksRewardAndTheRewardGrantsALevelFre
     c.press();
     EXPECT_EQ(ads.calls().showRewarded, 1);
     EXPECT_EQ(ads.Type, c.purpose);
-    EXPECT_EQ(c.storedLevel(), 0) << "the level waits for the reward";
+    EXPECT_EQ(c.storedLevel(), 1) << "the offline network's watched ad reaches this track's owner";
     c.grant(upgrades);
-    EXPECT_EQ(c.storedLevel(), 1);
+    EXPECT_EQ(c.storedLevel(), 2);
     EXPECT_EQ(GlobalData::Cash(), 0);
     for (int i = 0; i < 6; ++i) c.grant(upgrades);
     EXPECT_EQ(c.storedLevel(), 5) << "no grant past the last level";

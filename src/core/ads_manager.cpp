@@ -1,5 +1,8 @@
 #include "core/ads_manager.hpp"
 
+#include <utility>
+
+#include "platform/log/log.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/world.hpp"
 
@@ -11,6 +14,19 @@ void AdsManager::Awake() {
   Entity* root = &entity();
   while (root->parent()) root = root->parent();
   world().MarkPersistent(*root);
+}
+
+void AdsManager::SetRewardOwner(Helper::AdsTypes type, Component& owner, std::function<void()> grant) {
+  rewardOwners_[type] = RewardOwner{Handle<Component>(&owner), std::move(grant)};
+}
+
+void AdsManager::AllRewardedAds_Success() {
+  Log::Info("rewarded Type " + std::string(EnumName(Type)));
+  const auto found = rewardOwners_.find(Type);
+  if (found == rewardOwners_.end() || !found->second.owner || !found->second.grant) return;
+  // The grant may ask for the next ad and replace this entry: call a copy.
+  const std::function<void()> grant = found->second.grant;
+  grant();
 }
 
 }  // namespace freshstand

@@ -9,6 +9,8 @@
 // live with their map. Callers check `instance` and skip the ad when it is
 // empty: a missing ad manager is never an error.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -39,9 +41,24 @@ class AdsManager : public Component {
   // Shows a rewarded ad for the purpose in `Type`.
   virtual void ShowRewardedAd() = 0;
 
+  // Who grants the reward of a purpose: the component asking for the ad names
+  // itself and its rewarded operation right before asking. A reward whose
+  // owner is gone by then (its map unloaded) is dropped.
+  void SetRewardOwner(Helper::AdsTypes type, Component& owner, std::function<void()> grant);
+  // The earned-reward dispatch: logs "rewarded Type " + the purpose and calls
+  // the owner of the purpose in `Type`.
+  void AllRewardedAds_Success();
+
   // Registers the first one and keeps it across map changes. A subclass that
   // overrides Awake calls this first.
   void Awake() override;
+
+ private:
+  struct RewardOwner {
+    Handle<Component> owner;
+    std::function<void()> grant;
+  };
+  std::map<Helper::AdsTypes, RewardOwner> rewardOwners_;
 };
 
 }  // namespace freshstand

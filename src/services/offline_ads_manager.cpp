@@ -33,7 +33,8 @@ void OfflineAdsManager::RequestInterstitialAd(const std::string& unit) {
 void OfflineAdsManager::ShowRewardedAd() {
   ++calls_.showRewarded;
   Log::Info("OfflineAdsManager: rewarded ad for " + std::string(EnumName(Type)) +
-            " requested; no ad network in this build, no reward");
+            " requested; no ad network in this build, the reward is granted");
+  AllRewardedAds_Success();
 }
 
 }  // namespace freshstand

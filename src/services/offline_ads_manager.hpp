@@ -1,6 +1,7 @@
 #pragma once
 // Stands in for the ad network in this build: every call is logged and
-// counted, no ad is shown and no reward is granted.
+// counted and no ad is shown; a rewarded ad counts as watched to the end, so
+// its reward is granted at once through the dispatch.
 
 #include <string>
 #include <string_view>

@@ -46,7 +46,8 @@ void Worker::Start() {
   // A worker placed on the map starts on its own, as a hired one does.
   CheckState();
   CheckWorkererCarryItems();
-  MakeDecision();
+  // A worker hired straight into a task (the first hire's fruit work) keeps it.
+  if (!isWorking) MakeDecision();
 }
 
 void Worker::OnDisable() {

@@ -12,6 +12,7 @@
 #include "platform/log/log.hpp"
 #include "platform/world/world.hpp"
 #include "staff/worker.hpp"
+#include "staff/worker_manager.hpp"
 #include "stations/collect_fruit_crate.hpp"
 #include "stations/fruit_washing_machine.hpp"
 #include "stations/machine.hpp"
@@ -105,6 +106,8 @@ bool Worker::isTableNeedCleaner() {
 }
 
 bool Worker::IsAnyWorkerNotAtTables() const {
+  if (const WorkerManager* manager = WorkerManager::Instance.get()) return manager->IsAnyWorkerNotAtTables();
+  // A map without a workforce: the workers placed on it answer for themselves.
   constexpr int kAnyNumberAtTablesFrom = 4;
   if (GlobalData::WorkersUnlocked() >= kAnyNumberAtTablesFrom) return true;
   for (const Worker* other : world().FindComponents<Worker>()) {

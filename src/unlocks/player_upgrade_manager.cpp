@@ -232,7 +232,13 @@ void PlayerUpgradeManager::RequestReward(Track track) {
   AdsManager* ads = AdsManager::instance.get();
   if (!ads) return;
   if (ServicesConnection* services = ServicesConnection::instance.get()) services->Show_Reward();
-  ads->Type = track == Track::Capacity ? Helper::AdsTypes::PlayerCapacity : Helper::AdsTypes::PlayerMoveSpeed;
+  const bool capacity = track == Track::Capacity;
+  const Helper::AdsTypes type =
+      capacity ? Helper::AdsTypes::PlayerCapacity : Helper::AdsTypes::PlayerMoveSpeed;
+  // The ad manager drops the grant when this manager is gone by the time the ad ends.
+  ads->SetRewardOwner(type, *this,
+                      [this, capacity] { capacity ? UpgradeCapacityRewarded() : UpgradeSpeedRewarded(); });
+  ads->Type = type;
   ads->ShowRewardedAd();
 }
 

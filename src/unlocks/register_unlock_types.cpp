@@ -4,6 +4,7 @@
 #include "platform/maps/type_registry.hpp"
 #include "unlocks/area_unlock.hpp"
 #include "unlocks/door_manager.hpp"
+#include "unlocks/hire_cashier.hpp"
 #include "unlocks/machine_upgrade.hpp"
 #include "unlocks/player_coin_effect.hpp"
 #include "unlocks/player_upgrade_manager.hpp"
@@ -27,6 +28,16 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("LooakAtCharacter", &Area::LooakAtCharacter)
       .Field("TimeToDeductCash", &Area::TimeToDeductCash)
       .Field("OrthoZoomCamera", &Area::OrthoZoomCamera);
+  r.Enum<CashierType>("CashierType", {{"CustomerCounter", CashierType::CustomerCounter},
+                                      {"DriveThruCounter", CashierType::DriveThruCounter}});
+  r.Component<SI_HireCashier>("SI_HireCashier")
+      .Field("Type", &SI_HireCashier::Type)
+      .Field("CashierPrice", &SI_HireCashier::CashierPrice)
+      .Field("AreaObject", &SI_HireCashier::AreaObject)
+      .Field("PriceText", &SI_HireCashier::PriceText)
+      .Field("TimeToMakeGameFlow", &SI_HireCashier::TimeToMakeGameFlow)
+      .Field("UpgradeNodeArea", &SI_HireCashier::UpgradeNodeArea)
+      .Field("BackgroundForFiller", &SI_HireCashier::BackgroundForFiller);
   r.Component<DoorManager>("DoorManager").Field("DoorAnimator", &DoorManager::DoorAnimator);
   r.Component<PlayerCoinEffect>("PlayerCoinEffect")
       .Field("CoinPrefab", &PlayerCoinEffect::CoinPrefab)
