@@ -10,6 +10,7 @@
 #include "staff/worker_manager.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 #include "ui/guidance/guidance_hud.hpp"
+#include "ui/station_feedback.hpp"
 
 namespace freshstand {
 
@@ -18,10 +19,6 @@ namespace {
 using Helper::AdsTypes;
 
 WorkerManager* Manager() { return WorkerManager::Instance.get(); }
-
-void SetShown(const Handle<Entity>& target, bool shown) {
-  if (Entity* e = target.get()) e->SetActive(shown);
-}
 
 }  // namespace
 

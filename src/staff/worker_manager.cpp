@@ -13,16 +13,13 @@
 #include "services/services_connection.hpp"
 #include "staff/worker.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
+#include "ui/station_feedback.hpp"
 
 namespace freshstand {
 
 namespace {
 
 using Helper::CurrencyTypes;
-
-void SetShown(const Handle<Entity>& target, bool shown) {
-  if (Entity* e = target.get()) e->SetActive(shown);
-}
 
 bool Shown(const Handle<Entity>& target) {
   const Entity* e = target.get();

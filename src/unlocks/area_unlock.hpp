@@ -47,7 +47,6 @@ class Area : public PayPad {
   Handle<Entity> AreaObject;
   Handle<WorldLabel> PriceText;
   Handle<Entity> AreaAnimationPosition;  // kept for the map's layout; not read
-  Handle<Entity> BackgroundForFiller;    // the bar; its first child is the filler
   Handle<Entity> LooakAtCharacter;       // what the camera and the character look at in the shows
   float TimeToDeductCash = kDefaultTimeToDeductCash;
   float OrthoZoomCamera = kDefaultOrthoZoomCamera;
@@ -73,7 +72,6 @@ class Area : public PayPad {
   float EntryScale() const override { return kAreaEntryScale; }
   double TickInterval() const override { return time; }
   WorldLabel* PriceLabelText() override { return PriceText.get(); }
-  Entity* FillBar() override;
 
  private:
   // The remaining price from the store, kept within 0 and the full price.

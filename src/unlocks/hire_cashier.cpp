@@ -10,21 +10,9 @@
 #include "services/analytics_mediator.hpp"
 #include "services/services_connection.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
+#include "ui/station_feedback.hpp"
 
 namespace freshstand {
-
-namespace {
-
-void SetShown(const Handle<Entity>& target, bool shown) {
-  if (Entity* e = target.get()) e->SetActive(shown);
-}
-
-}  // namespace
-
-Entity* SI_HireCashier::FillBar() {
-  const Entity* bar = BackgroundForFiller.get();
-  return bar && !bar->children().empty() ? bar->children().front() : nullptr;
-}
 
 void SI_HireCashier::Start() {
   RememberFillHeight();

@@ -37,8 +37,7 @@ class SI_HireCashier : public PayPad {
   Handle<Entity> AreaObject;  // the pad's visual
   Handle<WorldLabel> PriceText;
   float TimeToMakeGameFlow = kDefaultTimeToMakeGameFlow;
-  Handle<Entity> UpgradeNodeArea;      // the upgrade pad shown once the cashier works
-  Handle<Entity> BackgroundForFiller;  // an optional bar; its first child is the filler
+  Handle<Entity> UpgradeNodeArea;  // the upgrade pad shown once the cashier works
 
   void Start() override;
   // Closes a hired pad, or loads the price of a pad still to pay.
@@ -52,7 +51,6 @@ class SI_HireCashier : public PayPad {
   bool AcceptsPayment() const override { return !IsUnLocked; }
   Entity* ScaledOnEntry() override { return AreaObject.get(); }
   WorldLabel* PriceLabelText() override { return PriceText.get(); }
-  Entity* FillBar() override;
 
  private:
   void HireCashier();

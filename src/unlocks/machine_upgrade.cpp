@@ -28,11 +28,6 @@ std::string MachineUpgrade::StoredPriceName() const {
   return MachineName() + std::to_string(m->MachineData.Data.CurrentUpgradeLevel);
 }
 
-Entity* MachineUpgrade::FillBar() {
-  const Entity* bar = BackgroundForFiller.get();
-  return bar && !bar->children().empty() ? bar->children().front() : nullptr;
-}
-
 void MachineUpgrade::CheckUpgradeStatus() {
   Machine* m = machine.get();
   if (!m) {

@@ -28,7 +28,6 @@ class MachineUpgrade : public PayPad {
   float AfterCashDeduction = 0;
   bool isFullUpgraded = false;
   Handle<WorldLabel> PriceText;
-  Handle<Entity> BackgroundForFiller;  // the bar; its first child is the filler
   Handle<Machine> machine;
 
   void Start() override;
@@ -42,7 +41,6 @@ class MachineUpgrade : public PayPad {
   bool AcceptsPayment() const override { return !isFullUpgraded; }
   std::string StoredPriceName() const override;
   WorldLabel* PriceLabelText() override { return PriceText.get(); }
-  Entity* FillBar() override;
 
  private:
   std::string MachineName() const;

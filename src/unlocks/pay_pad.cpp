@@ -17,6 +17,11 @@
 
 namespace freshstand {
 
+Entity* PayPad::FillBar() {
+  const Entity* bar = BackgroundForFiller.get();
+  return bar && !bar->children().empty() ? bar->children().front() : nullptr;
+}
+
 namespace {
 
 using Helper::CurrencyTypes;

@@ -28,7 +28,7 @@
 //     Entity* ScaledOnEntry() override { return AreaObject.get(); }
 //     float EntryScale() const override { return 1.2f; }
 //     double TickInterval() const override { return time; }
-//     WorldLabel* PriceLabelText() override { ... }  Entity* FillBar() override { ... }
+//     WorldLabel* PriceLabelText() override { ... }
 //   };
 //
 // A "PricePad" model on the bar's background (the filler's parent) has its
@@ -48,6 +48,7 @@
 
 #include "platform/world/component.hpp"
 #include "platform/world/entity.hpp"
+#include "platform/world/handle.hpp"
 
 namespace freshstand {
 
@@ -72,7 +73,8 @@ class PayPad : public Component {
   float childFillerSizeAtY = 0;  // the filler's current target height
   float currentPercentage = 1;   // share still to pay
   bool isPlayerInArea = false;
-  bool isCoinsEffectWorking = false;  // the coins flew during this stay
+  bool isCoinsEffectWorking = false;   // the coins flew during this stay
+  Handle<Entity> BackgroundForFiller;  // the bar; its first child is the filler
 
   void OnTriggerEnter(Entity& other) override;
   void OnTriggerExit(Entity& other) override;
@@ -107,8 +109,8 @@ class PayPad : public Component {
   virtual float EntryScale() const { return kDefaultEntryScale; }
   virtual double TickInterval() const { return kFastTickSeconds; }
   virtual WorldLabel* PriceLabelText() = 0;
-  // The filler scaled on Y as the price is paid.
-  virtual Entity* FillBar() = 0;
+  // The filler scaled on Y as the price is paid: the bar's first child.
+  virtual Entity* FillBar();
 
   // ---- helpers for the pads
   // The stored remaining price of `name`; the first visit stores `fullPrice` first.

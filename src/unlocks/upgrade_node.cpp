@@ -33,11 +33,6 @@ void UpgradeNode::Start() {
 
 std::string UpgradeNode::StoredPriceName() const { return entity().name() + std::to_string(CurrentUpgrade); }
 
-Entity* UpgradeNode::FillBar() {
-  const Entity* bar = BackgroundForFiller.get();
-  return bar && !bar->children().empty() ? bar->children().front() : nullptr;
-}
-
 float UpgradeNode::TaskTime(int level) const {
   if (TimeToPerformTask.empty()) return 0.f;
   const int last = static_cast<int>(TimeToPerformTask.size()) - 1;

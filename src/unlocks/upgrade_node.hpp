@@ -42,8 +42,7 @@ class UpgradeNode : public PayPad {
   std::vector<int> Prices;  // price of each level being bought, 0 .. MaxUpgrade - 1
   int Price = 0;            // remaining price of the current level when it was loaded
   bool isFullUpgraded = false;
-  float time = 0;                      // TimeToDeductCash / Price; the tick rate is fixed
-  Handle<Entity> BackgroundForFiller;  // the bar; its first child is the filler
+  float time = 0;  // TimeToDeductCash / Price; the tick rate is fixed
   float TimeToDeductCash = kDefaultTimeToDeductCash;
   int CurrentUpgrade = 0;
   int MaxUpgrade = kDefaultMaxUpgrade;
@@ -65,7 +64,6 @@ class UpgradeNode : public PayPad {
   bool AcceptsPayment() const override { return !isFullUpgraded; }
   std::string StoredPriceName() const override;
   WorldLabel* PriceLabelText() override { return PriceText.get(); }
-  Entity* FillBar() override;
 
  private:
   // TimeToPerformTask for `level`, clamped to the table (0 when it is empty).
