@@ -163,7 +163,7 @@ TEST(CustomerQueue, AnOrderServedWithNoSeatFreeShowsNoSeatAndKeepsTheLine) {
   rig.AddTable({-6.f, 0.f, -4.f}, 1);
   rig.AddTable({6.f, 0.f, -4.f}, 1);  // the last table is the special one
   rig.Run(0.02);
-  PokeSalePoints(rig.world);
+  PokeSalePoints();
   rig.Run(0.02);
   EXPECT_EQ(rig.customers.GetPeekCustomer(), &rig.Customer(1).entity());
   EXPECT_FALSE(first.AngryEmoji->activeSelf());

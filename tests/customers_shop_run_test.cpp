@@ -108,7 +108,7 @@ TEST(ShopRun, TenCustomersForTenMinutesAreAllServedEatAndLeaveAndNoneIsStuck) {
       counter->stackData[0].items.emplace_back(item);
       counter->stackData[0].count += 1;
       ++sold;
-      PokeSalePoints(world);
+      PokeSalePoints();
     }
     // The player cleans the dirty tables and empties the garbage into the trash.
     if (carry->stackCount > 0) {

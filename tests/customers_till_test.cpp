@@ -84,7 +84,7 @@ TEST(Till, AHiredCashierServesWithoutThePlayerAndIgnoresThePad) {
 
   rig.Stock(2);
   rig.StepOffPad();  // the player leaving the pad changes nothing
-  PokeSalePoints(rig.world);
+  PokeSalePoints();
   EXPECT_EQ(customer.TempOrderAmount, 0);
   rig.Run(1.6);
   EXPECT_EQ(customer.Goal.get(), rig.tables.Tables[0]->Chairs[0].Chair.get());
@@ -121,7 +121,7 @@ TEST(Till, AnEmptyCounterWaitsForGoodsAndShowsItsGuide) {
   EXPECT_TRUE(rig.counterGuide.activeSelf()) << "the guide asks for goods";
   EXPECT_FALSE(rig.till.isSaleInProgress);
   rig.Stock(1);
-  PokeSalePoints(rig.world);
+  PokeSalePoints();
   EXPECT_EQ(run.customer->TempOrderAmount, 0);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Comparing store values bit for bit, shared by the store tests and the store
-// fuzzer.
+// fuzzer; copying them into a store (the second run of a restart in tests).
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <variant>
 
 #include "platform/store/pref_store.hpp"
@@ -28,6 +29,19 @@ inline bool SameValues(const ValueMap& a, const ValueMap& b) {
     }
   }
   return true;
+}
+
+// Puts every value of `from` into `to`.
+inline void CopyValues(const ValueMap& from, PrefStore& to) {
+  for (const auto& [key, value] : from) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+      to.SetInt(key, *i);
+    } else if (const auto* f = std::get_if<double>(&value)) {
+      to.SetFloat(key, *f);
+    } else {
+      to.SetString(key, std::get<std::string>(value));
+    }
+  }
 }
 
 }  // namespace freshstand::store_values

@@ -14,6 +14,7 @@
 #include "platform/maps/map_loader.hpp"
 #include "platform/physics/collider.hpp"
 #include "station_rig.hpp"
+#include "store_values.hpp"
 #include "unlocks/machine_upgrade.hpp"
 
 namespace freshstand {
@@ -24,23 +25,10 @@ using testing::kStationMap;
 constexpr double kFrame = Time::kFixedDeltaTime;
 constexpr glm::vec3 kPadAt{8.f, 0.f, 0.f};
 
-// Puts every value of `from` into `to`: the second run of a restart.
-void CopyValues(const PrefStore::ValueMap& from, PrefStore& to) {
-  for (const auto& [key, value] : from) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-      to.SetInt(key, *i);
-    } else if (const auto* f = std::get_if<double>(&value)) {
-      to.SetFloat(key, *f);
-    } else {
-      to.SetString(key, std::get<std::string>(value));
-    }
-  }
-}
-
 // The station rig's juice machine with three levels and its pad beside it.
 struct PadShop {
   explicit PadShop(const PrefStore::ValueMap& stored = {}) {
-    CopyValues(stored, rig.store);
+    store_values::CopyValues(stored, rig.store);
     Helper::MachineData& data = rig.machine.MachineData.Data;
     data.MachineUpgrades = {{0.1f, 4, 10}, {0.05f, 6, 20}, {0.02f, 8, 0}};
     data.MaxUpgradeLevel = 2;

@@ -17,6 +17,7 @@
 #include "platform/maps/map_loader.hpp"
 #include "platform/physics/collider.hpp"
 #include "station_rig.hpp"
+#include "store_values.hpp"
 #include "unlocks/upgrade_node.hpp"
 
 namespace freshstand {
@@ -27,18 +28,6 @@ using NodeType = UpgradeNode::NodeType;
 
 constexpr double kFrame = Time::kFixedDeltaTime;
 constexpr glm::vec3 kPadAt{8.f, 0.f, 0.f};
-
-void CopyValues(const PrefStore::ValueMap& from, PrefStore& to) {
-  for (const auto& [key, value] : from) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-      to.SetInt(key, *i);
-    } else if (const auto* f = std::get_if<double>(&value)) {
-      to.SetFloat(key, *f);
-    } else {
-      to.SetString(key, std::get<std::string>(value));
-    }
-  }
-}
 
 // Stands in for the drive-thru window's till and the package table.
 class FakeDriveThru : public DriveThruPacedStation {
@@ -67,7 +56,7 @@ struct PaymentCounter {
 // "SalePad" of three levels priced 250, 20 and 30.
 struct NodeShop {
   explicit NodeShop(const PrefStore::ValueMap& stored = {}, NodeType kind = NodeType::SaleCounter) {
-    CopyValues(stored, rig.store);
+    store_values::CopyValues(stored, rig.store);
     rig.registry.uIManager = &hud;
     effects.SetActive(false);
     pad.transform().SetPosition(kPadAt);

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "core/coins_manager.hpp"
 #include "core/stack_manager.hpp"
 
 namespace freshstand {
@@ -17,10 +16,6 @@ GameContext::GameContext() = default;
 GameContext::~GameContext() {
   // The transfers hold handles and a haptic hook: they go before the slots they may point into.
   stackManager_.reset();
-}
-
-_CoinsManager* GameContext::wallet() {
-  return static_cast<_CoinsManager*>(registries.Slot<_CoinsManager>().get());
 }
 
 StackManager& GameContext::stackManager() {

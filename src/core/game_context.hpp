@@ -25,7 +25,6 @@ enum class RemoteConfigResult { Completed, Failed };
 
 class SceneManager;
 class StackManager;
-class _CoinsManager;
 
 // One weak handle per class that keeps an `instance` (see instance_slot.hpp).
 class InstanceRegistry {
@@ -80,8 +79,6 @@ class GameContext {
   RemoteConfigState remoteConfig = RemoteConfigState::Absent;  // RemoteConfigGate
   int legacyCash = 0;                                          // GameManager's legacy cash counter
 
-  // The session's wallet: the registered `_CoinsManager::Instance`, or nullptr.
-  _CoinsManager* wallet();
   // The session's item transfers (StackManager::Instance()).
   StackManager& stackManager();
 

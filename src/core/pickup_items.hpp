@@ -6,6 +6,7 @@
 
 #include "core/helper_enums.hpp"
 #include "platform/world/component.hpp"
+#include "platform/world/entity.hpp"
 
 namespace freshstand {
 
@@ -17,5 +18,11 @@ class PickupItems : public Component {
   // Declared as an item kind: Orange or Strawberry, set by the producing machine.
   Helper::ItemType FruitType = Helper::ItemType::Money;
 };
+
+// An item made from strawberries (its marker's FruitType), whatever its kind.
+inline bool IsStrawberry(const Entity& item) {
+  const auto* marker = item.GetComponent<PickupItems>();
+  return marker && marker->FruitType == Helper::ItemType::Strawberry;
+}
 
 }  // namespace freshstand

@@ -25,11 +25,6 @@ using Helper::ItemType;
 
 const glm::quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
-bool IsStrawberry(const Entity& item) {
-  const auto* marker = item.GetComponent<PickupItems>();
-  return marker && marker->FruitType == ItemType::Strawberry;
-}
-
 void CountStrawberryLanded(const Entity& item) {
   if (IsStrawberry(item)) GlobalData::SetIsStackHasStrawberry(GlobalData::IsStackHasStrawberry() + 1);
 }
@@ -86,7 +81,7 @@ void Counter::GenerateStackAtPrevValue() {
 
 void Counter::ActiveCustomerManager() {
   SetShown(NeedToActiveCustomerManager, true);
-  RecheckCashiers(world());
+  RecheckCashiers();
 }
 
 void Counter::CheckMaxStatus() { SetShown(MaxObject, ItemCount() >= MaxItem); }
@@ -176,7 +171,7 @@ void Counter::PlayerDropTutorial() {
 void Counter::AfterPlayerDrop() {
   CheckMaxStatus();
   GlobalEvents::InvokePackageTable();
-  PokeSalePoints(world());
+  PokeSalePoints();
 }
 
 // ---------------------------------------------------------------- workers
@@ -220,7 +215,7 @@ Routine Counter::CollectItemFromWorker(Handle<WorkerBase> worker) {
   isCollectRoutineRunning = false;
   CollectItemRoutineWorker = {};
   GlobalEvents::InvokePackageTable();
-  PokeSalePoints(world());
+  PokeSalePoints();
   CheckMaxStatus();
   if (WorkerBase* w = worker.get()) {
     w->CheckWorkererCarryItems();

@@ -20,15 +20,6 @@
 
 namespace freshstand {
 
-namespace {
-
-bool IsStrawberry(const Entity& item) {
-  const auto* marker = item.GetComponent<PickupItems>();
-  return marker && marker->FruitType == Helper::ItemType::Strawberry;
-}
-
-}  // namespace
-
 void SalePoint::Awake() {
   if (!Instance) Instance = this;
 }

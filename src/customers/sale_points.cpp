@@ -5,11 +5,11 @@
 namespace freshstand {
 
 // The drive-thru till joins these when it arrives.
-void PokeSalePoints(World& /*world*/) {
+void PokeSalePoints() {
   if (SalePoint* till = SalePoint::Instance.get()) till->CallSaleItemFromCounter();
 }
 
-void RecheckCashiers(World& /*world*/) {
+void RecheckCashiers() {
   if (SalePoint* till = SalePoint::Instance.get()) till->CheckCashier();
 }
 

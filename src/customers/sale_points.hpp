@@ -3,12 +3,10 @@
 
 namespace freshstand {
 
-class World;
-
 // Asks each till of the map, if present, to sell what the counters now hold.
-void PokeSalePoints(World& world);
+void PokeSalePoints();
 
 // Asks each till of the map, if present, to re-read whether a cashier is hired.
-void RecheckCashiers(World& world);
+void RecheckCashiers();
 
 }  // namespace freshstand

@@ -353,7 +353,7 @@ void Table::AfterCleaning(Handle<Entity> cleaner) {
   const bool clean = MaximumGarbage <= 0;
   if (clean) {
     ResetTable();
-    PokeSalePoints(world());
+    PokeSalePoints();
   }
   Entity* who = cleaner.get();
   if (WorkerBase* worker = who ? WorkerOf(*who) : nullptr) {

@@ -94,9 +94,7 @@ void Worker::Watchdog(float seconds) {
 void Worker::ArrivedAtHR() {
   // What the HR room does with a worker walking in: stand and decide again.
   walk_ = Walk::None;
-  StopAgent();
-  state = AIState::Idle;
-  CheckState();
+  HaltForStation();
   MakeDecision();
 }
 

@@ -26,11 +26,6 @@ using Helper::ItemType;
 
 const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 
-WorkerBase* WorkerOf(Entity& other) {
-  if (auto* w = other.GetComponent<WorkerBase>()) return w;
-  return other.GetComponentInChildren<WorkerBase>(true);
-}
-
 void CollectAnimators(Entity& e, std::vector<Handle<Animator>>& out) {
   for (Animator* a : e.GetComponents<Animator>()) out.emplace_back(a);
   for (Entity* child : e.children()) CollectAnimators(*child, out);
@@ -111,7 +106,7 @@ void FruitWashingMachine::OnTriggerExit(Entity& other) {
     StopRoutine(playerRoutine_);
     isCollectingFromPlayer = false;
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
-    WorkerBase* worker = WorkerOf(other);
+    WorkerBase* worker = Stations::WorkerOf(other);
     if (!worker) return;
     worker->isWorkerTriger = false;
     fruitWaiting_.Remove(worker);
@@ -141,7 +136,7 @@ void FruitWashingMachine::PlayerInside(Entity& player) {
 }
 
 void FruitWashingMachine::WorkerArrives(Entity& other) {
-  WorkerBase* worker = WorkerOf(other);
+  WorkerBase* worker = Stations::WorkerOf(other);
   if (!worker || worker->isWorkerTriger) return;
   worker->isWorkerTriger = true;
   worker->HaltForStation();

@@ -13,6 +13,7 @@
 #include "player/follow_speed.hpp"
 #include "player/stack_controller.hpp"
 #include "stations/machine.hpp"
+#include "stations/station_support.hpp"
 #include "ui/station_feedback.hpp"
 
 namespace freshstand {
@@ -28,13 +29,6 @@ bool CounterActive(Handle<freshstand::Counter> (StoreManager::*which)() const) {
   if (!store) return false;
   const freshstand::Counter* counter = (store->*which)().get();
   return counter && counter->entity().activeInHierarchy();
-}
-
-// The player may take a machine's item: an empty back or one topped by an Item.
-bool TopTakesItems(Stack_Controller& player) {
-  if (player.stackData.empty()) return false;
-  Entity* top = player.stackData[0].LiveTop();
-  return !top || ItemKindOf(*top) == ItemType::Item;
 }
 
 }  // namespace
@@ -81,7 +75,8 @@ void Machine::OnTriggerStay(Entity& other) {
 Routine Machine::CallMethodRepeatedly_UnloadToPlayer(Handle<Stack_Controller> player) {
   isStackHasCapacity = true;
   StackData& out = stackData[0];
-  while (player && out.LiveTop() && player->HasRoom() && TopTakesItems(*player)) {
+  while (player && out.LiveTop() && player->HasRoom() &&
+         Stations::BackEmptyOrTopped(*player, ItemType::Item)) {
     Entity* item = out.LiveTop();
     StackManager::Instance().SaleStackToPlayer(&player->entity(), stackData, Helper::WorldSpace::Global,
                                                StackManager::kSaleAnimationSpeed,

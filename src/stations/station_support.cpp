@@ -32,6 +32,11 @@ Stack_Controller* CarryStackOf(Entity& player) {
   return player.GetComponentInChildren<Stack_Controller>(true);
 }
 
+WorkerBase* WorkerOf(Entity& other) {
+  if (auto* w = other.GetComponent<WorkerBase>()) return w;
+  return other.GetComponentInChildren<WorkerBase>(true);
+}
+
 std::optional<Helper::ItemType> TopKind(StackData& stack) {
   Entity* top = stack.LiveTop();
   if (!top) return std::nullopt;

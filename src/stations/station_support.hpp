@@ -30,6 +30,8 @@ void AdvanceTutorialOnce(int (*read)(), void (*write)(int));
 
 // The carry stack of the entity tagged "Player" (on it or below it).
 Stack_Controller* CarryStackOf(Entity& player);
+// The worker component of the entity tagged "Worker" (on it or below it).
+WorkerBase* WorkerOf(Entity& other);
 // The kind of the top item of a stack; nothing when it is empty.
 std::optional<Helper::ItemType> TopKind(StackData& stack);
 // The player may receive `kind`: the back is empty or topped by that kind.

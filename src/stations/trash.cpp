@@ -97,7 +97,7 @@ void Trash::Discard(Entity& item) {
 Routine Trash::TrashItemByWorker(Handle<WorkerBase> worker) {
   WorkerData = worker;
   GlobalEvents::InvokePackageTable();
-  PokeSalePoints(world());
+  PokeSalePoints();
   if (WorkerBase* w = worker.get()) w->HaltForStation();
   while (WorkerBase* w = worker.get()) {
     StackData& carried = w->Data;

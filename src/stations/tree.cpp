@@ -22,11 +22,6 @@ namespace {
 
 const glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 
-WorkerBase* WorkerOf(Entity& other) {
-  if (auto* w = other.GetComponent<WorkerBase>()) return w;
-  return other.GetComponentInChildren<WorkerBase>(true);
-}
-
 }  // namespace
 
 void Tree::Start() {
@@ -209,7 +204,7 @@ void Tree::OnTriggerEnter(Entity& other) {
     isUnloadingToPlayer = true;
     playerRoutine_ = StartRoutine(CallMethodRepeatedly_UnloadToPlayer(&other));
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
-    WorkerBase* worker = WorkerOf(other);
+    WorkerBase* worker = Stations::WorkerOf(other);
     if (!worker) return;
     worker->HaltForStation();
     Log::Debug("Name is Start " + other.name());
@@ -234,8 +229,8 @@ void Tree::OnTriggerExit(Entity& other) {
     isUnloadingToPlayer = false;
   } else if (other.CompareTag(StackManager::kWorkerTag)) {
     // Only the served worker's leaving ends its pass; one that waited leaves the queue.
-    if (servedWorker_.get() != WorkerOf(other)) {
-      waiting_.Remove(WorkerOf(other));
+    if (servedWorker_.get() != Stations::WorkerOf(other)) {
+      waiting_.Remove(Stations::WorkerOf(other));
       return;
     }
     StopRoutine(workerRoutine_);

@@ -76,8 +76,8 @@ class Transform {
  private:
   friend class PoseHistory;
   Entity& owner_;
-  std::int32_t poseSlot_ = -1;
-  std::uint64_t changeStamp_ = 0;  // the entity's entry in its world's PoseHistory, -1 for none
+  std::int32_t poseSlot_ = -1;     // the entity's entry in its world's PoseHistory, -1 for none
+  std::uint64_t changeStamp_ = 0;  // raised by every change of this transform
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
