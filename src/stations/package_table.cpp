@@ -101,6 +101,7 @@ void PackageTable::GenerateBox() {
   }
   for (const Handle<Entity>& slot : slots->items) SetShown(slot, false);
   slots->isComplete = false;
+  if (auto* animator = box->GetComponent<Animator>()) animator->SetBool(kAppearParameter, true);
   Box = box;
   currentBoxCounter = 0;
   StartPacking();

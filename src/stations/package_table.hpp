@@ -42,6 +42,8 @@ class PackageTable : public PackageTablePacedStation {
   static constexpr double kNewBoxSeconds = 1.0;
   static constexpr std::string_view kWorkParameter = "Work";
   static constexpr std::string_view kCloseBoxTrigger = "CloseBox";
+  // A new box pops up on the table.
+  static constexpr std::string_view kAppearParameter = "Create";
 
   PackageTable() { TimeToSalePerItem = kDefaultSecondsPerItem; }
   std::string_view TypeName() const override { return "PackageTable"; }
