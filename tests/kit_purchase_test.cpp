@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,20 @@ TEST_F(KitPurchaseTest, CountsNeverGoBelowZeroAndTheCounterShowsEachChange) {
   EXPECT_EQ(resources.GetResourceCount(Resource::BanknotesForPreview), 4);
 }
 
+TEST_F(KitPurchaseTest, AKindWithoutASlotReadsZeroAndGetsOneWhenAdded) {
+  store.SetString("data_key", R"({"ResourcesCounts":[40]})");
+  Initialized<SaveSystem>(world.CreateEntity("Save"));
+  ResourcesSystem& resources = world.CreateEntity("Resources").AddComponent<ResourcesSystem>();
+  resources._resources = {{Resource::Banknotes, {}}};
+  resources.Initialize();
+  EXPECT_EQ(resources.GetResourceCount(Resource::BanknotesForPreview), 0);
+  EXPECT_FALSE(resources.TryToBuy(Resource::BanknotesForPreview, 1));
+  resources.AddResourceCount(Resource::BanknotesForPreview, 3);
+  EXPECT_THAT(Record().ResourcesCounts, ElementsAre(40, 3));
+  resources.AddResourceCount(Resource::Banknotes, std::numeric_limits<int>::max());
+  EXPECT_EQ(resources.GetResourceCount(Resource::Banknotes), std::numeric_limits<int>::max()) << "no overflow";
+}
+
 TEST_F(KitPurchaseTest, TestModeCopiesItsCountsIntoTheRecordWhenItStarts) {
   ResourcesSystem& resources = Kit(20);
   resources._testMode = true;
@@ -231,6 +246,28 @@ TEST_F(KitPurchaseTest, AnUpgradableItemPaysEachLevelsPriceUpToItsMaximumAndKeep
   again._id = 4;
   again.Initialize();
   EXPECT_EQ(again.UpgradeLevel, 4);
+}
+
+TEST_F(KitPurchaseTest, AStoredLevelPastTheMaximumSellsNoFurtherLevel) {
+  store.SetString("data_key", R"({"UpgradableItemsData":[{"Id":2,"UpgradeLevel":9}]})");
+  Kit(1000000);
+  ButtonBuy& buy = BuyButton("Buy");
+  UpgradableItem& item = world.CreateEntity("Item").AddComponent<UpgradableItem>();
+  item._buttonBuy = &buy;
+  item._usePriceText = true;
+  item._buttonTextAfterMaxUpgrade = "MAX";
+  item._id = 2;
+  item._maxUpgradeLevel = 3;
+  item._price = 100;
+  item._increasePriceAfterUpgrade = true;
+  item._increaseValue = 1000.f;
+  item.Initialize();
+  world.Frame(0.01);
+  buy.Button->Click();
+  EXPECT_EQ(item.UpgradeLevel, 9);
+  EXPECT_EQ(Banknotes(), 1000000);
+  EXPECT_EQ(buy._text->text, "MAX");
+  EXPECT_EQ(item.PriceAt(9), std::numeric_limits<int>::max()) << "a runaway price stays an int";
 }
 
 TEST_F(KitPurchaseTest, AnUpgradeWithoutTheMoneyChangesNothing) {
