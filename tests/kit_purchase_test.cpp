@@ -144,7 +144,8 @@ TEST_F(KitPurchaseTest, AKindWithoutASlotReadsZeroAndGetsOneWhenAdded) {
   resources.AddResourceCount(Resource::BanknotesForPreview, 3);
   EXPECT_THAT(Record().ResourcesCounts, ElementsAre(40, 3));
   resources.AddResourceCount(Resource::Banknotes, std::numeric_limits<int>::max());
-  EXPECT_EQ(resources.GetResourceCount(Resource::Banknotes), std::numeric_limits<int>::max()) << "no overflow";
+  EXPECT_EQ(resources.GetResourceCount(Resource::Banknotes), std::numeric_limits<int>::max())
+      << "no overflow";
 }
 
 TEST_F(KitPurchaseTest, TestModeCopiesItsCountsIntoTheRecordWhenItStarts) {
