@@ -151,6 +151,28 @@ INSTANTIATE_TEST_SUITE_P(Orders, DriveThruSale,
                                            SaleCase{"VipCarOfFour", CustomerType::Vip, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DriveThruWindow, RestoredBoxesStackOneOnAnotherAndTheSaleTakesThemFromTheTop) {
+  DriveThruRig rig;
+  DataHandler& templates = rig.mapManager.AddComponent<DataHandler>();
+  templates.Items = {{Helper::ItemType::ItemPackage, {"Box", [](World& w, Entity* parent) -> Entity& {
+                                                        return testing::MakeBox(w, parent);
+                                                      }}}};
+  templates.Awake();
+  rig.store.SetInt("CounterDataDriveThruCounter2JuiceMap", 3);
+  rig.Run(testing::kLaneFrame);
+  StackData& stock = rig.counter.stackData[0];
+  ASSERT_EQ(stock.items.size(), 3u);
+  EXPECT_FLOAT_EQ(stock.distanceY, 3 * testing::kBoxHeight);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(stock.items[static_cast<std::size_t>(i)]->transform().localPosition().y, i * testing::kBoxHeight,
+                1e-4f)
+        << "box " << i;
+  }
+  EXPECT_FALSE(rig.counterGuide.activeSelf());
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.counter.ItemCount() == 2; }, 20.0));
+  EXPECT_FLOAT_EQ(stock.distanceY, 2 * testing::kBoxHeight) << "the next box lands where the sold one stood";
+}
+
 TEST(DriveThruWindow, AnEmptyCounterHoldsTheOrderAndShowsTheGuideUntilBoxesCome) {
   DriveThruRig rig;
   rig.Stock(1);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/map/data_handler.hpp"
 #include "core/map/instance_manager.hpp"
 #include "core/map/store_manager.hpp"
 #include "core/package_item.hpp"
