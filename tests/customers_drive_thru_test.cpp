@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "drive_thru_rig.hpp"
 
@@ -80,7 +80,8 @@ TEST_P(DriveThruOrder, DrawsWithinItsRange) {
   }
   EXPECT_EQ(*seen.begin(), c.least);
   EXPECT_EQ(*seen.rbegin(), c.most);
-  EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.most - c.least + 1)) << "every amount in between comes up";
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.most - c.least + 1))
+      << "every amount in between comes up";
   if (c.most == 0) {
     EXPECT_EQ(vehicle.TempOrderAmount, -7);
   }
@@ -125,7 +126,8 @@ TEST_P(DriveThruSale, EachItemPaysTwentyAndACarsGoodsGoThreeQuartersOfASecondAft
   CarMovement& car = rig.HeadAtWindow();
   ASSERT_EQ(car.TempOrderAmount, car.OrderAmount);
   car.OrderAmount = car.TempOrderAmount = c.order;
-  ASSERT_TRUE(rig.RunUntil([&] { return car.TempOrderAmount < c.order; }, 1.1)) << "served 1 s after ordering";
+  ASSERT_TRUE(rig.RunUntil([&] { return car.TempOrderAmount < c.order; }, 1.1))
+      << "served 1 s after ordering";
   Handle<Entity> first = car.Data[0].items.back();
   EXPECT_EQ(first->parent(), car.Data[0].parent.get()) << "in the car's hold";
   EXPECT_EQ(rig.WindowUnits(), 20.f);
@@ -164,8 +166,8 @@ TEST(DriveThruWindow, RestoredBoxesStackOneOnAnotherAndTheSaleTakesThemFromTheTo
   ASSERT_EQ(stock.items.size(), 3u);
   EXPECT_FLOAT_EQ(stock.distanceY, 3 * testing::kBoxHeight);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(stock.items[static_cast<std::size_t>(i)]->transform().localPosition().y, i * testing::kBoxHeight,
-                1e-4f)
+    EXPECT_NEAR(stock.items[static_cast<std::size_t>(i)]->transform().localPosition().y,
+                i * testing::kBoxHeight, 1e-4f)
         << "box " << i;
   }
   EXPECT_FALSE(rig.counterGuide.activeSelf());

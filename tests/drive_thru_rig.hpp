@@ -140,7 +140,8 @@ struct DriveThruRig {
   CarMovement& HeadAtWindow() {
     lane.MaxCounter = 0;
     Run(kLaneFrame);
-    EXPECT_TRUE(RunUntil([&] { return Vehicle(0).CustomerCurrentStep == Helper::CurrentStep::OnCounter; }, 20.0));
+    EXPECT_TRUE(
+        RunUntil([&] { return Vehicle(0).CustomerCurrentStep == Helper::CurrentStep::OnCounter; }, 20.0));
     return Vehicle(0);
   }
   float WindowUnits() const { return windowCash.GetComponent<CashGenerator>()->totalCash; }

@@ -168,7 +168,8 @@ void CarMovement::LeaveLane() {
         },
         false, Handle<Object>(lane));
   } else {
-    Log::Error("CarMovement " + entity().Path() + ": left the lane without a drive-thru manager to return to");
+    Log::Error("CarMovement " + entity().Path() +
+               ": left the lane without a drive-thru manager to return to");
   }
   arrival_ = {};
   entity().SetActive(false);

@@ -51,8 +51,8 @@ class CarMovement : public Component {
   int CurrentChairNumber = 0;
   Handle<Entity> DroneObject;  // a drone's flying body
   Helper::CarAIState CurrentState = Helper::CarAIState::Stop;
-  Handle<NavAgent> agent;                                   // the vehicle's own, found at the first run when unset
-  Handle<WorldLabel> OrderText;                             // its parent entity is the order bubble
+  Handle<NavAgent> agent;        // the vehicle's own, found at the first run when unset
+  Handle<WorldLabel> OrderText;  // its parent entity is the order bubble
   std::vector<StackData> Data = std::vector<StackData>(1);  // element 0 receives the goods
   int OrderAmount = 0;
   int TempOrderAmount = 0;  // still to be handed over at the window

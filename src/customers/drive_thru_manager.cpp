@@ -102,7 +102,8 @@ void DriveThruManager::UpdateCustomerQue() {
     const Entity* exit = ExitPoint.get();
     if (!exit) {
       if (!missingExitLogged_) {
-        Log::Error("DriveThruManager " + entity().Path() + ": no ExitPoint; the served vehicle stays at the window");
+        Log::Error("DriveThruManager " + entity().Path() +
+                   ": no ExitPoint; the served vehicle stays at the window");
         missingExitLogged_ = true;
       }
       return;

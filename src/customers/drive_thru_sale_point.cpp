@@ -116,7 +116,8 @@ Routine DriveThruSalePoint::Sale(Handle<Entity> vehicle) {
   if (CounterItems() == 0) {
     const InstanceManager* registry = Manager.get();
     const StoreManager* stations = registry ? registry->storeManager.get() : nullptr;
-    if (Counter* window = stations ? stations->DriveThruCounter.get() : nullptr) SetShown(window->Guide, true);
+    if (Counter* window = stations ? stations->DriveThruCounter.get() : nullptr)
+      SetShown(window->Guide, true);
   }
   SetCashierWorking(false);
   isSaleInProgress = false;
@@ -147,7 +148,8 @@ bool DriveThruSalePoint::HandOverOne(CarMovement& vehicle) {
   if (WorldLabel* label = vehicle.OrderText.get()) label->text = std::to_string(vehicle.TempOrderAmount);
 
   Entity* pile = MoneyArea.get();
-  if (CashGenerator* cash = pile ? pile->GetComponent<CashGenerator>() : nullptr) cash->AddCash(kCashUnitsPerItem);
+  if (CashGenerator* cash = pile ? pile->GetComponent<CashGenerator>() : nullptr)
+    cash->AddCash(kCashUnitsPerItem);
 
   if (!vehicle.IsDrone()) {
     world().tweens().DelayedCall(
