@@ -1,5 +1,6 @@
 #include "customers/drive_thru_manager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "customers/car_movement.hpp"
@@ -25,7 +26,11 @@ void DriveThruManager::Awake() {
 
 void DriveThruManager::Start() {
   if (!Manager) Manager = InstanceManager::instance;
-  if (Points.empty()) Log::Error("DriveThruManager " + entity().Path() + ": the lane has no Points");
+  if (Points.size() < static_cast<std::size_t>(std::max(MaxCounter, 0)) + 1) {
+    // Vehicles past the last point queue on it.
+    Log::Error("DriveThruManager " + entity().Path() + ": the lane has " + std::to_string(Points.size()) +
+               " Points for MaxCounter + 1 = " + std::to_string(MaxCounter + 1) + " vehicles");
+  }
   StartRoutine(InstantiateAI());
 }
 
