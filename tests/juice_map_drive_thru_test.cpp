@@ -1,12 +1,15 @@
-// The juice map's drive-thru as the map builds it: opened from a stored state
-// (the window bought, the tutorial past it), the lane fills with its four
+// The juice map's drive-thru as the map builds it: bought on its pad at step
+// 22, or opened from a stored state (the window bought, the tutorial past
+// it), the lane fills with its four
 // vehicles at their spots, the head orders at the window from the staffed
 // till, and boxes on the window's counter are sold, paid onto the window's
 // pile and driven off up the lane; the vehicle comes back to the end of it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/pickup_items.hpp"
 #include "customers/car_movement.hpp"
@@ -26,22 +29,54 @@ using Helper::CurrentStep;
 
 constexpr double kFrame = 1.0 / 30.0;
 
+// A session on the juice map from a store with `values` in it.
+std::unique_ptr<GameSession> OpenJuiceMap(const testing::TempFolder& data,
+                                          std::initializer_list<std::pair<const char*, int>> values) {
+  SessionConfig config;
+  config.dataDir = data.path();
+  config.mapsDir = FRESHSTAND_MAPS_DIR;
+  std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Open(config, error);
+  EXPECT_TRUE(session) << error;
+  if (!session) return session;
+  for (const auto& [key, value] : values) session->store().SetInt(key, value);
+  EXPECT_TRUE(session->Start("1", error)) << error;
+  return session;
+}
+
+TEST(JuiceDriveThruOpening, TheWindowPadOpensTheDriveThruWithItsCarsAndAdvancesTheTutorial) {
+  testing::TempFolder data{"juice-drive-thru-open"};
+  std::unique_ptr<GameSession> session =
+      OpenJuiceMap(data, {{"currentStepNumberJuiceMap", 22}, {"DoorCoinsJuiceMap", 1}, {"Cash", 400}});
+  ASSERT_TRUE(session);
+  SessionContext::Scope scope(session->context());
+  World& world = session->world();
+  Entity& pad = *world.FindPath("DriveThru/WindowPad");
+  Entity& windowEntity = *world.FindPath("DriveThru/Window");
+  ASSERT_TRUE(world.RunUntil([&] { return pad.activeSelf(); }, 5.0, kFrame)) << "step 22 shows the pad";
+  EXPECT_FALSE(windowEntity.activeSelf());
+
+  world.FindPath("Player")->transform().SetPosition(pad.transform().position());
+  ASSERT_TRUE(
+      world.RunUntil([&] { return session->store().GetInt("AreaWindowPadJuiceMap") == 1; }, 15.0, kFrame));
+  EXPECT_EQ(session->store().GetInt("Cash"), 150);
+  EXPECT_TRUE(windowEntity.activeSelf());
+  // Headless there is no camera to swing: the tutorial moves on at once.
+  ASSERT_TRUE(world.RunUntil([&] { return session->store().GetInt("currentStepNumberJuiceMap") == 23; }, 10.0,
+                             kFrame));
+  session->RunFor(6.5, kFrame);
+  const DriveThruManager* lane = DriveThruManager::instance.get();
+  ASSERT_TRUE(lane);
+  EXPECT_EQ(lane->AIList.size(), 4u) << "the window brought its cars, 2 s apart";
+  EXPECT_EQ(session->store().GetInt("CashierAtDriveThruCounterJuiceMap"), 1);
+}
+
 class JuiceDriveThru : public ::testing::Test {
  protected:
-  JuiceDriveThru() {
-    SessionConfig config;
-    config.dataDir = data.path();
-    config.mapsDir = FRESHSTAND_MAPS_DIR;
-    std::string error;
-    session = GameSession::Open(config, error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return;
-    PrefStore& store = session->store();
-    store.SetInt("currentStepNumberJuiceMap", 28);
-    store.SetInt("AreaWindowPadJuiceMap", 1);
-    store.SetInt("DoorCoinsJuiceMap", 1);
-    EXPECT_TRUE(session->Start("1", error)) << error;
-  }
+  JuiceDriveThru()
+      : session(OpenJuiceMap(
+            data,
+            {{"currentStepNumberJuiceMap", 28}, {"AreaWindowPadJuiceMap", 1}, {"DoorCoinsJuiceMap", 1}})) {}
   ~JuiceDriveThru() override { session.reset(); }
 
   template <class T>
@@ -70,7 +105,7 @@ class JuiceDriveThru : public ::testing::Test {
     PokeSalePoints();
   }
 
-  testing::TempFolder data{"juice-drive-thru"};
+  testing::TempFolder data{"juice-drive-thru"};  // made before the session that uses it
   std::unique_ptr<GameSession> session;
 };
 
