@@ -75,7 +75,7 @@ class JuiceMapPackaging : public ::testing::Test {
   testing::TempFolder dir{"juice-packaging"};
 };
 
-TEST_F(JuiceMapPackaging, TheRouteOpensThePackingTableBoxesFourJuicesAndHandsTheBoxOver) {
+TEST_F(JuiceMapPackaging, TheRouteOpensThePackingTableBoxesFourJuicesAndSellsTheBoxAtTheWindow) {
   // The route ends after 25 s; the box is finished about 12 s after the drop.
   const json played = Run(27, true);
   const json& store = played["store"];
@@ -92,8 +92,10 @@ TEST_F(JuiceMapPackaging, TheRouteOpensThePackingTableBoxesFourJuicesAndHandsThe
   EXPECT_EQ(StoredInt(store, "currentStepNumber" + map), kAfterDriveThruDrop)
       << "pad, juice, box finished, box picked up, box handed over: one step each";
   EXPECT_EQ(StoredInt(store, "CounterDataPackageCounter1" + map), 0) << "every juice was packed";
-  EXPECT_EQ(StoredInt(store, "CounterDataDriveThruCounter2" + map), 1);
-  EXPECT_EQ(BoxesOnTheDriveThruCounter(roots), 1);
+  // A car waits at the window: it buys the box at once and pays onto the window's pile.
+  EXPECT_EQ(StoredInt(store, "CounterDataDriveThruCounter2" + map), 0);
+  EXPECT_EQ(BoxesOnTheDriveThruCounter(roots), 0);
+  EXPECT_GT(StoredInt(store, "MoneyDataWindowCash" + map), 0) << "the car paid for its box";
   const json* packing = FindEntity(roots, "DriveThru/Packing");
   ASSERT_NE(packing, nullptr);
   EXPECT_TRUE(Active(*packing));
@@ -102,7 +104,9 @@ TEST_F(JuiceMapPackaging, TheRouteOpensThePackingTableBoxesFourJuicesAndHandsThe
   EXPECT_EQ(StoredInt(replay["store"], "Cash"), kCash - kPackingPadPrice) << "the pad is not paid twice";
   EXPECT_EQ(StoredInt(replay["store"], "currentStepNumber" + map), kAfterDriveThruDrop);
   EXPECT_TRUE(Active(*FindEntity(replay["world"]["roots"], "DriveThru/Packing")));
-  EXPECT_EQ(BoxesOnTheDriveThruCounter(replay["world"]["roots"]), 1) << "the box is restored on the counter";
+  EXPECT_EQ(StoredInt(replay["store"], "MoneyDataWindowCash" + map),
+            StoredInt(store, "MoneyDataWindowCash" + map))
+      << "the window's cash is restored";
 }
 
 }  // namespace

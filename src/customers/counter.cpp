@@ -67,7 +67,7 @@ void Counter::GenerateStackAtPrevValue() {
     s.items.emplace_back(item);
     s.count += 1;
     s.empty = false;
-    s.distanceY += s.offsetY;
+    s.distanceY += s.ItemHeight(*item);  // a box's height for boxes, not a drink's
     item->SetParent(anchor, true);
     if (AcceptType == ItemType::ItemPackage) {
       if (Typer) {

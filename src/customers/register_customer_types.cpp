@@ -1,8 +1,11 @@
 #include "customers/register_customer_types.hpp"
 
+#include "customers/car_movement.hpp"
 #include "customers/counter.hpp"
 #include "customers/customer_manager.hpp"
 #include "customers/customer_movement.hpp"
+#include "customers/drive_thru_manager.hpp"
+#include "customers/drive_thru_sale_point.hpp"
 #include "customers/sale_point.hpp"
 #include "customers/table.hpp"
 #include "customers/table_manager.hpp"
@@ -89,12 +92,43 @@ void RegisterTables(TypeRegistry& r) {
       .Field("GarbageData", &TableManager::GarbageData);
 }
 
+void RegisterDriveThru(TypeRegistry& r) {
+  r.Component<CarMovement>("CarMovement")
+      .Field("CustomerType", &CarMovement::CustomerType)
+      .Field("VehicleType", &CarMovement::VehicleType)
+      .Field("Goal", &CarMovement::Goal)
+      .Field("DroneObject", &CarMovement::DroneObject)
+      .Field("agent", &CarMovement::agent)
+      .Field("OrderText", &CarMovement::OrderText)
+      .Field("Data", &CarMovement::Data);
+  r.Component<DriveThruManager>("DriveThruManager")
+      .Field("Manager", &DriveThruManager::Manager)
+      .Field("SpawnPoint", &DriveThruManager::SpawnPoint)
+      .Field("MidPoint", &DriveThruManager::MidPoint)
+      .Field("ExitPoint", &DriveThruManager::ExitPoint)
+      .Field("DroneExitPoint", &DriveThruManager::DroneExitPoint)
+      .Field("CarTemplates", &DriveThruManager::CarTemplates)
+      .Field("Target", &DriveThruManager::Target)
+      .Field("Points", &DriveThruManager::Points)
+      .Field("MaxCounter", &DriveThruManager::MaxCounter);
+  r.Component<DriveThruSalePoint>("DriveThruSalePoint")
+      .Field("Manager", &DriveThruSalePoint::Manager)
+      .Field("Point", &DriveThruSalePoint::Point)
+      .Field("ItemStorage", &DriveThruSalePoint::ItemStorage)
+      .Field("MoneyArea", &DriveThruSalePoint::MoneyArea)
+      .Field("Cashier", &DriveThruSalePoint::Cashier)
+      .Field("AnimatorCashier", &DriveThruSalePoint::AnimatorCashier)
+      .Field("CashierHireArea", &DriveThruSalePoint::CashierHireArea)
+      .Field("TimeToSalePerItem", &DriveThruSalePoint::TimeToSalePerItem);
+}
+
 }  // namespace
 
 void RegisterCustomerTypes(TypeRegistry& r) {
   RegisterQueue(r);
   RegisterTill(r);
   RegisterTables(r);
+  RegisterDriveThru(r);
 }
 
 }  // namespace freshstand

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/global_data.hpp"
+#include "customers/drive_thru_sale_point.hpp"
 #include "customers/sale_point.hpp"
 #include "platform/log/log.hpp"
 #include "platform/physics/collider.hpp"
@@ -60,7 +61,7 @@ void SI_HireCashier::HireCashier() {
   std::string story;
   if (Type == CashierType::DriveThruCounter) {
     GlobalData::SetIsCashierAtDriveThruCounter(true);
-    // The drive-thru window reads its flag when it starts.
+    if (DriveThruSalePoint* window = DriveThruSalePoint::Instance.get()) window->CheckCashier();
     story = "Drive_Thru_Cashier";
   } else {
     GlobalData::SetIsCashierAtCustomerCounter(true);
