@@ -29,7 +29,9 @@ void RegisterVisualTypes(TypeRegistry& r) {
       .Field("yaw", &Camera::yaw)
       .Field("nearPlane", &Camera::nearPlane)
       .Field("farPlane", &Camera::farPlane)
-      .Field("background", &Camera::background);
+      .Field("background", &Camera::background)
+      .Field("minAspect", &Camera::minAspect)
+      .Field("maxAspect", &Camera::maxAspect);
   r.Component<CameraFollow>("CameraFollow")
       .Field("target", &CameraFollow::target)
       .Field("distance", &CameraFollow::distance)
