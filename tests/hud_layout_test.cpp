@@ -234,6 +234,11 @@ TEST_F(HudTree, LayoutProblemsNameTheCutTheOverlappingAndTheUnreadable) {
   EXPECT_NE(names().find("UI/Panel (20,20)-(320,120) overlaps UI/Other (200,60)-(500,160)"), std::string::npos)
       << names();
 
+  other.Place({0.f, 0.f}, {40.f, 40.f}, {100.f, 50.f});
+  hud.Layout();
+  EXPECT_EQ(names(), "") << "wholly on the panel: a label laid on its sibling";
+
+  other.Place({0.f, 0.f}, {200.f, 60.f}, {300.f, 100.f});
   other.keepInside = false;  // pinned to a point of the world: it moves over the HUD by design
   other.anchoredPosition = {-50.f, 60.f};
   hud.Layout();

@@ -85,13 +85,13 @@ TEST(RenderCamera, TheViewFitsTheScreensShape) {
     float aspect;
     float halfHeight, halfWidth;
   };
-  // size 9, framed from 1:1 to 16:9.
+  // size 9, framed from 3:4 to 16:9.
   const Case cases[] = {
       {"landscape, as framed", 16.f / 9.f, 9.f, 16.f},
       {"4:3, as framed", 4.f / 3.f, 9.f, 12.f},
-      {"square, as framed", 1.f, 9.f, 9.f},
-      {"portrait keeps the square's width", 9.f / 16.f, 16.f, 9.f},
-      {"tall phone keeps it too", 1080.f / 2340.f, 19.5f, 9.f},
+      {"3:4, as framed", 0.75f, 9.f, 6.75f},
+      {"portrait keeps the 3:4 width", 9.f / 16.f, 12.f, 6.75f},
+      {"tall phone keeps it too", 1080.f / 2340.f, 14.625f, 6.75f},
       {"ultrawide shows no more width than 16:9", 2560.f / 1080.f, 6.75f, 16.f},
   };
   World world;
@@ -111,7 +111,7 @@ TEST(RenderCamera, TheViewFitsTheScreensShape) {
   ortho.orthographic = false;
   ortho.fieldOfView = 40;
   const float tangent = std::tan(glm::radians(20.f));
-  EXPECT_NEAR(std::tan(glm::radians(ortho.ViewFieldOfView(0.5f) / 2)), tangent * 2, 1e-4f);
+  EXPECT_NEAR(std::tan(glm::radians(ortho.ViewFieldOfView(0.375f) / 2)), tangent * 2, 1e-4f);
   EXPECT_NEAR(std::tan(glm::radians(ortho.ViewFieldOfView(32.f / 9.f) / 2)), tangent / 2, 1e-4f);
   EXPECT_FLOAT_EQ(ortho.ViewFieldOfView(1.5f), 40.f);
 }
@@ -215,6 +215,42 @@ TEST_F(RenderFollow, StandsStillWhileSwitchedOffOrWithoutATarget) {
   const glm::vec3 before = rig.transform().position();
   world.RunUntil([] { return false; }, 0.5);
   EXPECT_EQ(rig.transform().position(), before);
+}
+
+// Near the map's edge the view stops at it, on a screen of any shape: the
+// bound lands on the screen's edge, not inside it. A screen that shows more
+// than the bounds hold centres the view on them.
+TEST_F(RenderFollow, StopsAtTheFloorsBoundsInEveryShapeOfScreen) {
+  follow.boundsMin = {-30.f, -20.f};
+  follow.boundsMax = {30.f, 20.f};
+  struct Case {
+    const char* what;
+    glm::vec2 viewport;
+  };
+  const Case cases[] = {{"landscape", {1280, 720}}, {"4:3", {1024, 768}}, {"ultrawide", {2560, 1080}},
+                        {"portrait", {720, 1280}}};
+  for (const Case& c : cases) {
+    camera.aspect = c.viewport.x / c.viewport.y;
+    target.transform().SetPosition({29.f, 0.f, 19.f});  // in the far right corner
+    follow.Snap();
+    const float sinPitch = std::sin(glm::radians(camera.pitch));
+    const float reachZ = camera.ViewSize(camera.aspect) / sinPitch;
+    const glm::vec3 eye = rig.transform().position();
+    const float centreZ = eye.z + eye.y / sinPitch * std::cos(glm::radians(camera.pitch));
+    const glm::vec3 right = camera.WorldToScreen({30.f, 0.f, centreZ}, c.viewport);
+    EXPECT_NEAR(right.x, c.viewport.x, 0.5f) << c.what << ": the right bound at the screen's right edge";
+    if (2.f * reachZ <= 40.f) {
+      const glm::vec3 far = camera.WorldToScreen({eye.x, 0.f, 20.f}, c.viewport);
+      EXPECT_NEAR(far.y, 0.f, 0.5f) << c.what << ": the far bound at the screen's top";
+    } else {
+      EXPECT_NEAR(centreZ, 0.f, 1e-3f) << c.what << ": more than the bounds hold: centred on them";
+    }
+  }
+  // Away from the edges the view centres on the target as without bounds.
+  camera.aspect = 16.f / 9.f;
+  target.transform().SetPosition({1.f, 0.f, 1.f});
+  follow.Snap();
+  EXPECT_NEAR(glm::length(rig.transform().position() - Goal()), 0.f, 1e-4f);
 }
 
 }  // namespace

@@ -17,7 +17,10 @@ std::string Describe(const ScreenRect& r) {
 // Whether the element is a backdrop over all of its parent's rectangle.
 bool CoversParent(const HudElement& e) { return e.anchorMin == glm::vec2(0.f) && e.anchorMax == glm::vec2(1.f); }
 
+// Partly over each other. One wholly within the other is a label laid on a
+// sibling card, drawn over it by design.
 bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  if (a.Inside(b) || b.Inside(a)) return false;
   const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
   return hi.x - lo.x > kOverlapSlackPixels && hi.y - lo.y > kOverlapSlackPixels;
 }

@@ -9,7 +9,8 @@
 //
 // Elements left out: those that cover their whole parent (backdrops, the
 // joystick's zone), those pinned to points of the world (keepInside off: the
-// guidance arrow, markers over heads), and empty texts.
+// guidance arrow, markers over heads), and empty texts. One element wholly
+// within a sibling is a label laid on it, not an overlap.
 
 #include <string>
 #include <vector>

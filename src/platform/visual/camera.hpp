@@ -33,11 +33,12 @@ class Camera final : public Component, public Listed<Camera> {
   float aspect = 16.f / 9.f;
   // The view fits the screen's shape. `size` (and `fieldOfView`) frame the
   // view at aspects from `minAspect` to `maxAspect`; a narrower screen zooms
-  // out so the view stays `minAspect` times its height wide (the square
-  // around the target at 1), and a wider one zooms in so it never shows more
-  // than `maxAspect` times its height of width: the map's edge stays where
-  // the map was framed for, and no void past it comes into view.
-  float minAspect = 1.f;
+  // out so the view stays `minAspect` times its framed height wide (a phone
+  // held upright keeps three quarters of it around the character), and a
+  // wider one zooms in so it never shows more than `maxAspect` times its
+  // height of width: no more of the map's sides than it was framed for, and
+  // no void past them.
+  float minAspect = 0.75f;
   float maxAspect = 16.f / 9.f;
 
   // How much farther the view reaches up and down than `size` on this aspect: above 1 on narrow screens.

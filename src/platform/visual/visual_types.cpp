@@ -39,7 +39,9 @@ void RegisterVisualTypes(TypeRegistry& r) {
       .Field("positionDamping", &CameraFollow::positionDamping)
       .Field("rotationDamping", &CameraFollow::rotationDamping)
       .Field("yaw", &CameraFollow::yaw)
-      .Field("snapOnStart", &CameraFollow::snapOnStart);
+      .Field("snapOnStart", &CameraFollow::snapOnStart)
+      .Field("boundsMin", &CameraFollow::boundsMin)
+      .Field("boundsMax", &CameraFollow::boundsMax);
   r.Component<WorldLabel>("WorldLabel")
       .Field("text", &WorldLabel::text)
       .Field("color", &WorldLabel::color)
