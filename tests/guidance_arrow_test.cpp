@@ -83,15 +83,14 @@ TEST_F(ArrowTest, AnOffScreenTargetGetsTheIndicatorAtTheEdgePointingAtIt) {
     const char* what;
     glm::vec3 at;
   };
-  const Target targets[] = {{"far right", {60.f, 0.f, 0.f}},
-                            {"far ahead", {0.f, 0.f, 80.f}},
-                            {"behind left", {-50.f, 0.f, -40.f}}};
+  const Target targets[] = {
+      {"far right", {60.f, 0.f, 0.f}}, {"far ahead", {0.f, 0.f, 80.f}}, {"behind left", {-50.f, 0.f, -40.f}}};
   for (const glm::ivec2 shape : {glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(2560, 1080)}) {
     Hud::Of(world).SetScreenSize(shape);
     rig.view.aspect = static_cast<float>(shape.x) / static_cast<float>(shape.y);
     for (const Target& c : targets) {
-      const std::string what = std::string(c.what) + " on " + std::to_string(shape.x) + "x" +
-                               std::to_string(shape.y);
+      const std::string what =
+          std::string(c.what) + " on " + std::to_string(shape.x) + "x" + std::to_string(shape.y);
       target.transform().SetPosition(c.at);
       PointAtTarget();
       EXPECT_FALSE(rig.arrowController.isVisible) << what;
@@ -111,7 +110,8 @@ TEST_F(ArrowTest, AnOffScreenTargetGetsTheIndicatorAtTheEdgePointingAtIt) {
       const float expected = glm::degrees(std::atan2(-toTarget.y, toTarget.x));
       EXPECT_NEAR(rig.arrowController.indicatorAngle, expected, 1.f) << what;
       const glm::vec3 pointing = rig.indicator.transform().localRotation() * glm::vec3(1.f, 0.f, 0.f);
-      EXPECT_NEAR(glm::degrees(std::atan2(pointing.y, pointing.x)), expected, 1.f) << what << ": the drawn turn";
+      EXPECT_NEAR(glm::degrees(std::atan2(pointing.y, pointing.x)), expected, 1.f)
+          << what << ": the drawn turn";
     }
   }
 }

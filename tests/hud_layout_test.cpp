@@ -231,7 +231,8 @@ TEST_F(HudTree, LayoutProblemsNameTheCutTheOverlappingAndTheUnreadable) {
 
   other.Place({0.f, 0.f}, {200.f, 60.f}, {300.f, 100.f});
   hud.Layout();
-  EXPECT_NE(names().find("UI/Panel (20,20)-(320,120) overlaps UI/Other (200,60)-(500,160)"), std::string::npos)
+  EXPECT_NE(names().find("UI/Panel (20,20)-(320,120) overlaps UI/Other (200,60)-(500,160)"),
+            std::string::npos)
       << names();
 
   other.Place({0.f, 0.f}, {40.f, 40.f}, {100.f, 50.f});

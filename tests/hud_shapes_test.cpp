@@ -45,12 +45,13 @@ TEST_P(HudShapes, EveryElementIsWholeApartAndReadable) {
   for (const std::string& problem : FindLayoutProblems(hud)) ADD_FAILURE() << problem;
 }
 
-#define FRESHSTAND_SHAPES(prefix, map)                                        \
-  MapShape{prefix "Portrait720x1280", map, {720, 1280}},                      \
-      MapShape{prefix "TallPhone1080x2340", map, {1080, 2340}},               \
-      MapShape{prefix "Landscape1280x720", map, {1280, 720}},                 \
-      MapShape{prefix "FourThree1024x768", map, {1024, 768}},                 \
-      MapShape{prefix "Ultrawide2560x1080", map, {2560, 1080}}
+#define FRESHSTAND_SHAPES(prefix, map)                                   \
+  MapShape{prefix "Portrait720x1280", map, {720, 1280}},                 \
+      MapShape{prefix "TallPhone1080x2340", map, {1080, 2340}},          \
+      MapShape{prefix "Landscape1280x720", map, {1280, 720}},            \
+      MapShape{prefix "FourThree1024x768", map, {1024, 768}}, MapShape { \
+    prefix "Ultrawide2560x1080", map, { 2560, 1080 }                     \
+  }
 
 INSTANTIATE_TEST_SUITE_P(Maps, HudShapes,
                          ::testing::Values(FRESHSTAND_SHAPES("Juice", "juice.json"),

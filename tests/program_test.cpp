@@ -17,8 +17,8 @@
 #include <string>
 
 #include "private_display.hpp"
-#include "render/image/png.hpp"
 #include "program_runner.hpp"
+#include "render/image/png.hpp"
 #include "temp_folder.hpp"
 
 namespace freshstand {
@@ -104,7 +104,8 @@ TEST_F(ProgramTest, HeadlessRunsLayOutTheScreenOfTheirWindowSize) {
     std::string window;
     bool opens;
   };
-  for (const Case& c : {Case{"upright", " --window 720x1280", true}, Case{"the default landscape", "", false}}) {
+  for (const Case& c :
+       {Case{"upright", " --window 720x1280", true}, Case{"the default landscape", "", false}}) {
     const RunResult r = RunGame(run + c.window);
     ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
     const auto open = ActiveInDump(nlohmann::json::parse(ReadFile(dump))["world"]["roots"], "SettingsPanel");
@@ -138,15 +139,18 @@ TEST_F(ProgramTest, TheWindowRemembersItsLastSize) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(shotSize(), glm::ivec2(640, 960)) << "forgetting progress keeps the window's size";
 
-  std::ofstream(dir / "data" / "window.json") << R"({"format": "freshstand-window", "version": 1, "width": 5})";
+  std::ofstream(dir / "data" / "window.json")
+      << R"({"format": "freshstand-window", "version": 1, "width": 5})";
   const fs::path shot = dir / "shot.png";
   r = RunGame(sandbox + " --screenshot " + shot.string() + " --frames 2");
   EXPECT_EQ(r.status, 0) << r.err;
   std::size_t ours = 0;  // the sound device may add lines of its own
-  for (std::size_t at = r.err.find("freshstand:"); at != std::string::npos; at = r.err.find("freshstand:", at + 1))
+  for (std::size_t at = r.err.find("freshstand:"); at != std::string::npos;
+       at = r.err.find("freshstand:", at + 1))
     ++ours;
   EXPECT_EQ(ours, 1u) << r.err;
-  EXPECT_NE(r.err.find("window.json: \"width\" must be a whole number from 64 to 8192"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("window.json: \"width\" must be a whole number from 64 to 8192"), std::string::npos)
+      << r.err;
   render::Image image;
   std::string error;
   ASSERT_TRUE(render::ReadPng(shot.string(), image, error)) << error;

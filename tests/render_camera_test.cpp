@@ -227,7 +227,9 @@ TEST_F(RenderFollow, StopsAtTheFloorsBoundsInEveryShapeOfScreen) {
     const char* what;
     glm::vec2 viewport;
   };
-  const Case cases[] = {{"landscape", {1280, 720}}, {"4:3", {1024, 768}}, {"ultrawide", {2560, 1080}},
+  const Case cases[] = {{"landscape", {1280, 720}},
+                        {"4:3", {1024, 768}},
+                        {"ultrawide", {2560, 1080}},
                         {"portrait", {720, 1280}}};
   for (const Case& c : cases) {
     camera.aspect = c.viewport.x / c.viewport.y;

@@ -225,7 +225,8 @@ TEST_P(WindowShapes, ThePracticeMapShowsTheCharacterKeepsTheHudWholeAndOpensTheS
     EXPECT_TRUE(panel->activeInHierarchy()) << "the settings panel opened";
     const auto* card = hud.Find<HudPanel>("CanvasUI/Settings/SettingsPanel/Card");
     ASSERT_TRUE(card && card->shown());
-    EXPECT_TRUE(card->layoutRect().Inside({{0.f, 0.f}, glm::vec2(shape.size)})) << "the panel fits the screen";
+    EXPECT_TRUE(card->layoutRect().Inside({{0.f, 0.f}, glm::vec2(shape.size)}))
+        << "the panel fits the screen";
 
     if (const char* keep = std::getenv("FRESHSTAND_SHAPES_SCREENSHOTS")) {
       std::string error;

@@ -2,8 +2,8 @@
 // The command line of `freshstand`, and the one way the program reports an error.
 
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

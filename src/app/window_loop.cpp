@@ -98,7 +98,8 @@ int RunWindow(GameSession& session, const Options& options) {
     }
     // A resize lays the HUD out and frames the camera for the new shape in this very frame.
     const glm::ivec2 pixels = window->drawableSize(), points = window->size();
-    session.SetScreen(pixels, points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.f);
+    session.SetScreen(pixels,
+                      points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.f);
     if (!window->fullscreen()) windowed = points;
     session.Frame(real * options.speed);
     audio.Update(world);

@@ -14,7 +14,8 @@ constexpr const char* kFormat = "freshstand-window";
 constexpr int kVersion = 1;
 
 bool ValidSide(const nlohmann::json& v) {
-  return v.is_number_integer() && v.get<long long>() >= kMinWindowSide && v.get<long long>() <= kMaxWindowSide;
+  return v.is_number_integer() && v.get<long long>() >= kMinWindowSide &&
+         v.get<long long>() <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -50,7 +51,8 @@ bool WriteWindowMemory(const std::filesystem::path& dataDir, glm::ivec2 size, st
   const std::filesystem::path file = dataDir / kWindowMemoryFile;
   std::filesystem::path temp = file;
   temp += ".tmp";
-  const nlohmann::json doc = {{"format", kFormat}, {"version", kVersion}, {"width", size.x}, {"height", size.y}};
+  const nlohmann::json doc = {
+      {"format", kFormat}, {"version", kVersion}, {"width", size.x}, {"height", size.y}};
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (out) out << doc.dump(2) << '\n';

@@ -255,8 +255,8 @@ void HudBatchBuilder::Sprite(std::string_view sprite, const ScreenRect& r, Colou
     shaft.radius = w * 0.08f;
     shaft.borderWidth = std::max(1.f, w * 0.05f);
     shaft.borderColour = dark;
-    Box(Part(sq, {0.06f, 0.38f}, {0.56f, 0.62f}), shaft);
-    GlyphIcon(U'\u25B6', Part(sq, {0.3f, 0.12f}, {0.98f, 0.88f}), tint, dark, 0.1f);
+    Box(Part(sq, {0.04f, 0.39f}, {0.64f, 0.61f}), shaft);
+    GlyphIcon(U'\u25B6', Part(sq, {0.5f, 0.22f}, {0.94f, 0.78f}), tint, dark, 0.12f);
   } else if (sprite == "Lock") {
     const ScreenRect sq = CentredSquare(r);
     BoxStyle shackle;

@@ -126,7 +126,7 @@ class HudBatchBuilder {
 
   GlyphSource& glyphs_;
   HudBatch& out_;
-  std::optional<FillState> fill_;  // set while an image with a fill is drawn
+  std::optional<FillState> fill_;       // set while an image with a fill is drawn
   glm::vec4 turn_{1.f, 0.f, 0.f, 0.f};  // the turn of the element being drawn
 };
 

@@ -15,7 +15,9 @@ std::string Describe(const ScreenRect& r) {
 }
 
 // Whether the element is a backdrop over all of its parent's rectangle.
-bool CoversParent(const HudElement& e) { return e.anchorMin == glm::vec2(0.f) && e.anchorMax == glm::vec2(1.f); }
+bool CoversParent(const HudElement& e) {
+  return e.anchorMin == glm::vec2(0.f) && e.anchorMax == glm::vec2(1.f);
+}
 
 // Partly over each other. One wholly within the other is a label laid on a
 // sibling card, drawn over it by design.
