@@ -2,8 +2,9 @@
 // landscape, 4:3 and ultrawide. A real window (Xvfb, Mesa's software GL)
 // renders the practice map and the showroom; from the pixels and the HUD's
 // layout each shape must show the character, keep every HUD element whole
-// and apart, open the settings panel from a tap on its button, and show the
-// showroom's floor rather than the void. Skipped when Xvfb is not installed.
+// and apart, open the settings panel from a tap on its button, lay out at
+// once when a landscape window is resized to it, and show the showroom's
+// floor rather than the void. Skipped when Xvfb is not installed.
 //
 // Each case's window lives in a child process that ends with _exit (see
 // render_smoke_test.cpp).
@@ -232,6 +233,33 @@ TEST_P(WindowShapes, ThePracticeMapShowsTheCharacterKeepsTheHudWholeAndOpensTheS
       std::string error;
       run.window().SaveScreenshot((fs::path(keep) / (std::string(shape.name) + ".png")).string(), error);
     }
+  });
+}
+
+// Resized while playing, from landscape to this shape: the very next frame
+// lays the HUD out for the new screen and frames the camera for it.
+TEST_P(WindowShapes, AResizeWhilePlayingLaysOutAtOnce) {
+  const Shape shape = GetParam();
+  InChild([&] {
+    ShapeRun run({1280, 720}, (fs::path(FRESHSTAND_MAPS_DIR) / "practice.json").string());
+    ASSERT_TRUE(run.ok());
+    run.Frames(kSettleFrames);
+    SDL_SetWindowSize(run.window().sdlWindow(), shape.size.x, shape.size.y);
+    run.Frames(1);
+    ASSERT_EQ(run.window().drawableSize(), shape.size);
+    World& world = run.world();
+    Hud& hud = Hud::Of(world);
+    EXPECT_EQ(hud.screenSize(), shape.size);
+    const Camera* camera = Camera::Main(world);
+    ASSERT_TRUE(camera);
+    EXPECT_FLOAT_EQ(camera->aspect, static_cast<float>(shape.size.x) / static_cast<float>(shape.size.y));
+    hud.Layout();
+    for (const std::string& problem : FindLayoutProblems(hud)) ADD_FAILURE() << problem;
+    const Entity* player = world.FindPath("Player");
+    ASSERT_TRUE(player);
+    const glm::vec3 at = camera->WorldToScreen(player->transform().position(), glm::vec2(shape.size));
+    EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < shape.size.x && at.y < shape.size.y)
+        << "the character in view";
   });
 }
 
