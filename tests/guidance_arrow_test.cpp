@@ -76,24 +76,43 @@ TEST_F(ArrowTest, FollowsAResizedScreen) {
   expectOverTarget("wide");
 }
 
+// In every shape of screen the indicator stands on the line from the screen's
+// centre to the target, at the edge less the margin, and points along it.
 TEST_F(ArrowTest, AnOffScreenTargetGetsTheIndicatorAtTheEdgePointingAtIt) {
-  struct Case {
+  struct Target {
     const char* what;
     glm::vec3 at;
   };
-  for (const Case& c : {Case{"far right", {60.f, 0.f, 0.f}}, Case{"far ahead", {0.f, 0.f, 80.f}},
-                        Case{"behind left", {-50.f, 0.f, -40.f}}}) {
-    target.transform().SetPosition(c.at);
-    PointAtTarget();
-    EXPECT_FALSE(rig.arrowController.isVisible) << c.what;
-    ASSERT_TRUE(rig.indicator.activeSelf()) << c.what;
-    const glm::vec2 size(Hud::Of(world).screenSize());
-    const glm::vec2 at = rig.indicator.GetComponent<HudImage>()->screenRect().center();
-    EXPECT_TRUE(at.x >= 0.f && at.y >= 0.f && at.x <= size.x && at.y <= size.y) << c.what << ": on screen";
-    const glm::vec2 toTarget = ScreenOf(c.at) - at;
-    const float expected = glm::degrees(std::atan2(-toTarget.y, toTarget.x));
-    EXPECT_NEAR(rig.arrowController.indicatorAngle, expected, 1.f) << c.what;
-    EXPECT_NEAR(rig.indicator.transform().localEulerAngles().z, expected, 1.f) << c.what;
+  const Target targets[] = {
+      {"far right", {60.f, 0.f, 0.f}}, {"far ahead", {0.f, 0.f, 80.f}}, {"behind left", {-50.f, 0.f, -40.f}}};
+  for (const glm::ivec2 shape : {glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(2560, 1080)}) {
+    Hud::Of(world).SetScreenSize(shape);
+    rig.view.aspect = static_cast<float>(shape.x) / static_cast<float>(shape.y);
+    for (const Target& c : targets) {
+      const std::string what =
+          std::string(c.what) + " on " + std::to_string(shape.x) + "x" + std::to_string(shape.y);
+      target.transform().SetPosition(c.at);
+      PointAtTarget();
+      EXPECT_FALSE(rig.arrowController.isVisible) << what;
+      ASSERT_TRUE(rig.indicator.activeSelf()) << what;
+      const glm::vec2 size(shape);
+      const glm::vec2 at = rig.indicator.GetComponent<HudImage>()->screenRect().center();
+      const float margin = rig.arrowController.edgeMargin * Scale();
+      const glm::vec2 fromEdge = glm::min(at, size - at);
+      EXPECT_NEAR(std::min(fromEdge.x, fromEdge.y), margin, 1.f) << what << ": at the edge less the margin";
+      EXPECT_GE(std::min(fromEdge.x, fromEdge.y), margin - 1.f) << what;
+      const glm::vec2 toTarget = ScreenOf(c.at) - at;
+      const glm::vec2 fromCentre = at - size * 0.5f;
+      const float cross = fromCentre.x * toTarget.y - fromCentre.y * toTarget.x;
+      EXPECT_NEAR(cross / (glm::length(fromCentre) * glm::length(toTarget)), 0.f, 0.01f)
+          << what << ": in line with the centre and the target";
+      EXPECT_GT(glm::dot(fromCentre, toTarget), 0.f) << what << ": on the target's side";
+      const float expected = glm::degrees(std::atan2(-toTarget.y, toTarget.x));
+      EXPECT_NEAR(rig.arrowController.indicatorAngle, expected, 1.f) << what;
+      const glm::vec3 pointing = rig.indicator.transform().localRotation() * glm::vec3(1.f, 0.f, 0.f);
+      EXPECT_NEAR(glm::degrees(std::atan2(pointing.y, pointing.x)), expected, 1.f)
+          << what << ": the drawn turn";
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // Image fills: the amount stays within 0..1, each method and origin covers
-// the right part of the image, and the batch hands the fill to the shader.
+// the right part of the image, and the batch hands the fill to the shader;
+// a turned element's quads carry its turn about its centre.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +132,33 @@ TEST(HudFill, BatchCarriesTheFillToTheShader) {
     EXPECT_EQ(q.fillRect.max, glm::vec2(200, 20));
     EXPECT_EQ(q.rect.max, glm::vec2(201, 21));
   }
+}
+
+TEST(HudBatch, ATurnedElementTurnsEveryQuadAboutItsCentre) {
+  World world;
+  Hud& hud = Hud::Of(world);
+  Entity& root = world.CreateEntity("UI");
+  root.AddComponent<Canvas>().referenceResolution = {400, 200};
+  Entity& arrowEntity = world.CreateEntity("Arrow", &root);
+  HudImage& arrow = arrowEntity.AddComponent<HudImage>();
+  arrow.Place({0.f, 0.f}, {100, 50}, {40, 40});
+  arrow.pivot = {0.5f, 0.5f};
+  arrow.sprite = "Arrow";
+  HudImage& upright = world.CreateEntity("Upright", &root).AddComponent<HudImage>();
+  upright.Place({1.f, 1.f}, {0, 0}, {10, 10});
+  SquareGlyphs glyphs;
+  arrowEntity.transform().SetLocalEulerAngles({0.f, 0.f, 90.f});  // pointing up the screen
+  hud.Layout({400, 200});
+  HudBatch batch;
+  HudBatchBuilder(glyphs, batch).Build(hud);
+  ASSERT_GE(batch.quadCount(), 3u) << "the shaft, the head's rim and the head, and the upright box";
+  for (std::size_t i = 0; i + 1 < batch.quadCount(); ++i) {
+    const glm::vec4 turn = batch.quads[i].turn;
+    EXPECT_NEAR(turn.x, 0.f, 1e-5f) << i;
+    EXPECT_NEAR(turn.y, 1.f, 1e-5f) << i;
+    EXPECT_EQ(glm::vec2(turn.z, turn.w), glm::vec2(100, 50)) << i;
+  }
+  EXPECT_EQ(batch.quads.back().turn, glm::vec4(1.f, 0.f, 0.f, 0.f)) << "the next element draws upright";
 }
 
 }  // namespace

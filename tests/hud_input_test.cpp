@@ -1,8 +1,10 @@
 // Presses on the HUD: buttons take them (the joystick stays still), taps click
-// during the frame, a drag off a button cancels its click, sliders follow.
+// during the frame, a drag off a button cancels its click, sliders follow; on
+// a high-DPI window a click in points hits the button drawn in pixels.
 #include <gtest/gtest.h>
 
 #include "platform/hud/hud.hpp"
+#include "render/hud/joystick_input.hpp"
 
 namespace freshstand {
 namespace {
@@ -121,6 +123,22 @@ TEST_F(HudPress, SliderFollowsTheDragAndNotifiesInTheFrame) {
   EXPECT_FLOAT_EQ(slider.value(), 1.f);
   slider.SetValue(1.f);  // no change, no call
   EXPECT_EQ(seen.size(), 2u);
+}
+
+// A window of 500x250 points drawn in 1000x500 pixels: the HUD lays out the
+// pixels, the mouse reports points. A click where the button is drawn hits it.
+TEST_F(HudPress, OnAHighDensityScreenAClickInPointsHitsTheButtonDrawnInPixels) {
+  const glm::ivec2 points(500, 250), pixels(1000, 500);
+  const glm::vec2 drawnAt = button->screenRect().center();  // (500, 440) in pixels
+  const glm::vec2 clickAt = drawnAt / 2.f;                  // where the player sees it: (250, 220) in points
+  const glm::vec2 at = render::JoystickInput::PointsToPixels(clickAt, points, pixels);
+  EXPECT_EQ(at, drawnAt);
+  Tap(at);
+  world.Frame(1.0 / 60);
+  EXPECT_EQ(clicks, 1);
+  // Taken as pixels, the same click would land in the joystick's zone, above the button.
+  EXPECT_EQ(hud.PointerTargetAt(clickAt), nullptr);
+  EXPECT_EQ(render::JoystickInput::PointsToPixels(clickAt, {0, 0}, pixels), clickAt) << "no window yet";
 }
 
 }  // namespace

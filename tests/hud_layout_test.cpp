@@ -7,6 +7,7 @@
 
 #include "platform/hud/hud.hpp"
 #include "platform/hud/hud_demo.hpp"
+#include "platform/hud/hud_layout_check.hpp"
 #include "platform/hud/hud_map_types.hpp"
 #include "platform/maps/map_loader.hpp"
 
@@ -62,6 +63,7 @@ TEST(HudLayout, CanvasScaleModes) {
     float match;
     glm::vec2 screen;
     float scale;
+    bool followOrientation = false;
   };
   const Case cases[] = {
       {"expand, wide screen", CanvasScaleMode::Expand, 0, {3840, 1080}, 1.f},
@@ -71,6 +73,13 @@ TEST(HudLayout, CanvasScaleModes) {
       {"match height", CanvasScaleMode::MatchWidthOrHeight, 1, {960, 2160}, 2.f},
       {"match halfway is the geometric mean", CanvasScaleMode::MatchWidthOrHeight, 0.5f, {960, 2160}, 1.f},
       {"constant", CanvasScaleMode::ConstantPixelSize, 0, {640, 480}, 1.f},
+      // Held upright, the screen reads the reference turned: 1080x1920.
+      {"expand, portrait, turned", CanvasScaleMode::Expand, 0, {1080, 2340}, 1.f, true},
+      {"expand, phone, turned", CanvasScaleMode::Expand, 0, {720, 1280}, 0.6667f, true},
+      {"shrink, portrait, turned", CanvasScaleMode::Shrink, 0, {1080, 2340}, 1.21875f, true},
+      {"match width, turned", CanvasScaleMode::MatchWidthOrHeight, 0, {960, 2000}, 0.8889f, true},
+      {"landscape is not turned", CanvasScaleMode::Expand, 0, {1024, 768}, 0.5333f, true},
+      {"a square screen is not turned", CanvasScaleMode::Expand, 0, {1000, 1000}, 0.5208f, true},
   };
   World world;
   Canvas& canvas = world.CreateEntity("C").AddComponent<Canvas>();
@@ -78,6 +87,7 @@ TEST(HudLayout, CanvasScaleModes) {
   for (const Case& c : cases) {
     canvas.scaleMode = c.mode;
     canvas.matchWidthOrHeight = c.match;
+    canvas.followOrientation = c.followOrientation;
     EXPECT_NEAR(canvas.ScaleFor(c.screen), c.scale, 1e-3f) << c.name;
   }
 }
@@ -170,6 +180,76 @@ TEST_F(HudTree, PunchSwellsAndShakesThenSettlesAndRestarts) {
   hud.Layout();
   EXPECT_EQ(label->screenRect().min, rest.min);
   EXPECT_EQ(label->screenRect().max, rest.max);
+}
+
+TEST_F(HudTree, APanelTooLargeForItsScreenShrinksWithWhatItHoldsAndStaysWhole) {
+  // Made for the landscape reference, 800 of its 1000 wide; the label fills it less 10 px margins.
+  panel->Place({0.5f, 0.5f}, {0.f, 0.f}, {800.f, 200.f});
+  label->Stretch(10.f, 10.f, 10.f, 10.f);
+  label->fontSize = 40.f;
+  // Upright 400x800 reads the reference turned (500x1000): 0.8 screen pixels each, so the
+  // panel would be 640 wide on 400 and shrinks by 0.625 around its anchor.
+  hud.Layout({400, 800});
+  EXPECT_EQ(panel->layoutRect().min, glm::vec2(0, 350)) << Describe(panel->layoutRect());
+  EXPECT_EQ(panel->layoutRect().max, glm::vec2(400, 450)) << Describe(panel->layoutRect());
+  EXPECT_FLOAT_EQ(panel->fitScale(), 0.625f);
+  EXPECT_EQ(label->layoutRect().min, glm::vec2(5, 355)) << "its margins shrink with it";
+  EXPECT_FLOAT_EQ(label->canvasScale(), 0.5f) << "and so does its text";
+  // On the landscape screen it was made for it keeps its size.
+  hud.Layout({1000, 500});
+  EXPECT_EQ(panel->layoutRect().size(), glm::vec2(800, 200));
+  EXPECT_FLOAT_EQ(panel->fitScale(), 1.f);
+}
+
+TEST_F(HudTree, AnElementPushedPastItsParentsEdgeIsMovedBackUnlessPinnedToTheWorld) {
+  // Top-right corner, 100 past the right edge and 50 above the top.
+  panel->Place({1.f, 0.f}, {100.f, -50.f}, {200.f, 100.f});
+  label->Stretch(-30.f, 0.f, -30.f, 0.f);  // a glow wider than its panel stays as drawn
+  hud.Layout({1000, 500});
+  EXPECT_EQ(panel->layoutRect().min, glm::vec2(800, 0)) << Describe(panel->layoutRect());
+  EXPECT_EQ(label->layoutRect().min, glm::vec2(770, 0)) << "stretched axes keep their margins";
+  panel->keepInside = false;
+  hud.Layout();
+  EXPECT_EQ(panel->layoutRect().min, glm::vec2(900, -50)) << Describe(panel->layoutRect());
+}
+
+TEST_F(HudTree, LayoutProblemsNameTheCutTheOverlappingAndTheUnreadable) {
+  const auto names = [&] {
+    std::string all;
+    for (const std::string& p : FindLayoutProblems(hud)) all += p + "\n";
+    return all;
+  };
+  label->Stretch();
+  label->text = "Hello";
+  panel->Place({0.f, 0.f}, {20.f, 20.f}, {300.f, 100.f});
+  HudPanel& backdrop = world.CreateEntity("Backdrop", &canvas->entity()).AddComponent<HudPanel>();
+  backdrop.Stretch();
+  HudPanel& other = world.CreateEntity("Other", &canvas->entity()).AddComponent<HudPanel>();
+  other.Place({1.f, 1.f}, {-20.f, -20.f}, {300.f, 100.f});
+  hud.Layout({1000, 500});
+  EXPECT_EQ(names(), "") << "apart, inside, readable; the backdrop over all of them is no overlap";
+
+  other.Place({0.f, 0.f}, {200.f, 60.f}, {300.f, 100.f});
+  hud.Layout();
+  EXPECT_NE(names().find("UI/Panel (20,20)-(320,120) overlaps UI/Other (200,60)-(500,160)"),
+            std::string::npos)
+      << names();
+
+  other.Place({0.f, 0.f}, {40.f, 40.f}, {100.f, 50.f});
+  hud.Layout();
+  EXPECT_EQ(names(), "") << "wholly on the panel: a label laid on its sibling";
+
+  other.Place({0.f, 0.f}, {200.f, 60.f}, {300.f, 100.f});
+  other.keepInside = false;  // pinned to a point of the world: it moves over the HUD by design
+  other.anchoredPosition = {-50.f, 60.f};
+  hud.Layout();
+  EXPECT_EQ(names(), "");
+
+  label->fontSize = 20.f;  // 20 reference pixels on a screen a fifth of the reference
+  hud.Layout({200, 100});
+  EXPECT_NE(names().find("UI/Panel/Label draws its text 4 pixels high"), std::string::npos) << names();
+  label->text.clear();
+  EXPECT_EQ(names(), "") << "an empty text shows nothing to read";
 }
 
 TEST_F(HudTree, ElementsAreFoundByPathAndKind) {

@@ -28,7 +28,19 @@ TEST(InputScript, AppliesEventsWhenTheirTimeComes) {
   EXPECT_EQ(input.joystick(), glm::vec2(0, 0));
   EXPECT_FALSE(input.primaryPointerHeld());
   ASSERT_EQ(input.taps().size(), 1u);
+  EXPECT_EQ(input.taps().front(), glm::vec2(10, 20));
   EXPECT_TRUE(script.finished());
+}
+
+// Taps are in screen points: a high-DPI window with two pixels per point gets them doubled.
+TEST(InputScript, TapsAreScaledToTheScreensPixels) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(R"({"events": [{"t": 0, "tap": [640, 360]}]})", "run.json", error)) << error;
+  Input input;
+  script.Apply(0.0, input, 2.f);
+  ASSERT_EQ(input.taps().size(), 1u);
+  EXPECT_EQ(input.taps().front(), glm::vec2(1280, 720));
 }
 
 TEST(InputScript, BadScriptsGiveOneLineNamingTheEvent) {

@@ -44,8 +44,9 @@ inline pid_t LockOwner(int n) {
 // Sets DISPLAY (and SDL_VIDEODRIVER) for this process and its children while it runs.
 class PrivateDisplay {
  public:
-  // Starts Xvfb on the first free display number; empty `why` on success.
-  bool Start(std::string& why) {
+  // Starts Xvfb on the first free display number, its screen `screen`
+  // ("WxHxDepth": windows up to that size fit on it); empty `why` on success.
+  bool Start(std::string& why, const std::string& screen = "1280x720x24") {
     const std::string xvfb = FindXvfb();
     if (xvfb.empty()) {
       why = "Xvfb is not installed";
@@ -54,7 +55,7 @@ class PrivateDisplay {
     for (int n = kFirstDisplay; n <= kLastDisplay; ++n) {
       if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       const std::string display = ":" + std::to_string(n);
-      std::vector<std::string> args = {xvfb, display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+      std::vector<std::string> args = {xvfb, display, "-screen", "0", screen, "-nolisten", "tcp"};
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

@@ -1,7 +1,8 @@
 // The program as a user runs it: headless runs, the state dump, the showroom
 // through the same command line as every map, a moved program finding its
-// maps, and bad input giving one line and status 2 without touching stored
-// progress.
+// maps, the window's size from --window or from the last run, headless runs
+// laid out for the same screen, and bad input giving one line and status 2
+// without touching stored progress.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <glm/ext/vector_int2.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "private_display.hpp"
 #include "program_runner.hpp"
+#include "render/image/png.hpp"
 #include "temp_folder.hpp"
 
 namespace freshstand {
@@ -74,6 +78,85 @@ TEST_F(ProgramTest, TheShowroomRunsThroughTheCommandLineOfEveryMap) {
   EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
+// The named entity's own active flag in a state dump's world summary; nullopt when absent.
+std::optional<bool> ActiveInDump(const nlohmann::json& entities, const std::string& name) {
+  for (const nlohmann::json& e : entities) {
+    if (e.value("name", "") == name) return e.value("active", true);
+    if (e.contains("children")) {
+      if (auto found = ActiveInDump(e["children"], name)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+// A scripted tap lands where the HUD of that screen draws: the gear of an
+// upright 720x1280 screen is not where a 1280x720 screen has it.
+TEST_F(ProgramTest, HeadlessRunsLayOutTheScreenOfTheirWindowSize) {
+  const fs::path script = dir / "tap.json";
+  // The settings gear, top right: 40 in and 36 down, 96 wide, on a canvas scaled 2/3.
+  std::ofstream(script) << R"({"events": [{"t": 0.5, "tap": [661, 56]}]})";
+  const fs::path dump = dir / "state.json";
+  const std::string run = "--headless --map " + std::string(FRESHSTAND_MAPS_DIR) +
+                          "/practice.json --seconds 1 --input " + script.string() + " --dump-state " +
+                          dump.string() + " " + Data();
+  struct Case {
+    const char* what;
+    std::string window;
+    bool opens;
+  };
+  for (const Case& c :
+       {Case{"upright", " --window 720x1280", true}, Case{"the default landscape", "", false}}) {
+    const RunResult r = RunGame(run + c.window);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    const auto open = ActiveInDump(nlohmann::json::parse(ReadFile(dump))["world"]["roots"], "SettingsPanel");
+    ASSERT_TRUE(open.has_value()) << c.what;
+    EXPECT_EQ(*open, c.opens) << c.what;
+  }
+}
+
+// The window opens at --window, else at the size it had when the last run
+// closed; a damaged memory costs only the size, with one line.
+TEST_F(ProgramTest, TheWindowRemembersItsLastSize) {
+  test_display::PrivateDisplay display;
+  std::string why;
+  if (!display.Start(why)) GTEST_SKIP() << why;
+  const std::string sandbox = "--map " + Sandbox() + " " + Data();
+  const auto shotSize = [&] {
+    const fs::path shot = dir / "shot.png";
+    const RunResult r = RunGame(sandbox + " --screenshot " + shot.string() + " --frames 2");
+    EXPECT_EQ(r.status, 0) << r.err;
+    render::Image image;
+    std::string error;
+    EXPECT_TRUE(render::ReadPng(shot.string(), image, error)) << error;
+    return glm::ivec2(image.width, image.height);
+  };
+  EXPECT_EQ(shotSize(), glm::ivec2(1280, 720)) << "the first start";
+  RunResult r = RunGame(sandbox + " --window 640x960 --seconds 0.2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "data" / "window.json"));
+  EXPECT_EQ(shotSize(), glm::ivec2(640, 960)) << "the last window's size";
+  r = RunGame(sandbox + " --reset-progress --seconds 0.2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(shotSize(), glm::ivec2(640, 960)) << "forgetting progress keeps the window's size";
+
+  std::ofstream(dir / "data" / "window.json")
+      << R"({"format": "freshstand-window", "version": 1, "width": 5})";
+  const fs::path shot = dir / "shot.png";
+  r = RunGame(sandbox + " --screenshot " + shot.string() + " --frames 2");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::size_t ours = 0;  // the sound device may add lines of its own
+  for (std::size_t at = r.err.find("freshstand:"); at != std::string::npos;
+       at = r.err.find("freshstand:", at + 1))
+    ++ours;
+  EXPECT_EQ(ours, 1u) << r.err;
+  EXPECT_NE(r.err.find("window.json: \"width\" must be a whole number from 64 to 8192"), std::string::npos)
+      << r.err;
+  render::Image image;
+  std::string error;
+  ASSERT_TRUE(render::ReadPng(shot.string(), image, error)) << error;
+  EXPECT_EQ(glm::ivec2(image.width, image.height), glm::ivec2(1280, 720));
+}
+
 TEST_F(ProgramTest, AMovedProgramFindsItsMapsInItsInstallFolder) {
   // An installed layout beside the build (a hard link keeps the program's own
   // path), whose scene list differs from the source tree's: build index 1 is
@@ -127,7 +210,9 @@ TEST_F(ProgramTest, BadInputGivesOneLineAndStatusTwoAndKeepsProgress) {
       {"negative seed", "--headless --seed -1", "--seed"},
       {"seed past 64 bits", "--headless --seed 18446744073709551616", "--seed"},
       {"seed of many digits", "--headless --seed " + std::string(400, '9'), "--seed"},
-      {"window size", "--width 10", "--width"},
+      {"window too small", "--window 10x10", "--window: expected WxH with each side a whole number from 64"},
+      {"window without its height", "--window 720", "--window"},
+      {"window size not numbers", "--window widexhigh", "--window"},
       {"screenshot without a window", "--headless --screenshot " + (dir / "x.png").string(), "--screenshot"},
       {"empty map", "--headless --map ''", "--map"},
       {"empty data folder", "--headless --map " + Sandbox() + " --data-dir ''", "--data-dir"},

@@ -36,6 +36,7 @@ TEST(RenderCamera, WorldToScreenMapsPointsToPixelsFromTheTopLeft) {
     e.transform().SetPosition(s.eye);
     Camera& camera = e.AddComponent<Camera>();
     camera.size = 5;
+    camera.maxAspect = 2;  // the plain projection: no refit at these viewports
     camera.pitch = s.pitch;
     camera.yaw = s.yaw;
     const glm::vec3 p = camera.WorldToScreen(s.point, s.viewport);
@@ -53,6 +54,7 @@ TEST(RenderCamera, IsVisibleFollowsTheViewVolume) {
   camera.pitch = 90;
   camera.size = 5;
   camera.aspect = 2;  // half-width 10
+  camera.maxAspect = 2;
   camera.nearPlane = 1;
   camera.farPlane = 20;
   struct Case {
@@ -72,6 +74,46 @@ TEST(RenderCamera, IsVisibleFollowsTheViewVolume) {
   for (const Case& c : cases) EXPECT_EQ(camera.IsVisible(c.point), c.visible) << c.what;
   // A narrower viewport hides what a wide one shows.
   EXPECT_FALSE(camera.IsVisible({9.9f, 0, 0}, 1.f));
+}
+
+// The view fits the screen's shape: between minAspect and maxAspect `size` is
+// the half height; narrower screens zoom out to keep the width, wider ones zoom
+// in to show no more width.
+TEST(RenderCamera, TheViewFitsTheScreensShape) {
+  struct Case {
+    const char* what;
+    float aspect;
+    float halfHeight, halfWidth;
+  };
+  // size 9, framed from 3:4 to 16:9.
+  const Case cases[] = {
+      {"landscape, as framed", 16.f / 9.f, 9.f, 16.f},
+      {"4:3, as framed", 4.f / 3.f, 9.f, 12.f},
+      {"3:4, as framed", 0.75f, 9.f, 6.75f},
+      {"portrait keeps the 3:4 width", 9.f / 16.f, 12.f, 6.75f},
+      {"tall phone keeps it too", 1080.f / 2340.f, 14.625f, 6.75f},
+      {"ultrawide shows no more width than 16:9", 2560.f / 1080.f, 6.75f, 16.f},
+  };
+  World world;
+  Entity& e = world.CreateEntity("Camera");
+  e.transform().SetPosition({0, 10, 0});
+  Camera& ortho = e.AddComponent<Camera>();
+  ortho.pitch = 90;
+  ortho.size = 9;
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ortho.ViewSize(c.aspect), c.halfHeight, 1e-3f) << c.what;
+    // The projection agrees: the edges of the fitted view are the edges of the screen.
+    const glm::vec2 viewport(1000.f * c.aspect, 1000.f);
+    EXPECT_NEAR(ortho.WorldToScreen({c.halfWidth, 0, 0}, viewport).x, viewport.x, 0.05f) << c.what;
+    EXPECT_NEAR(ortho.WorldToScreen({0, 0, c.halfHeight}, viewport).y, 0.f, 0.05f) << c.what;
+  }
+  // A perspective camera widens its angle alike: the tangent of its half angle scales.
+  ortho.orthographic = false;
+  ortho.fieldOfView = 40;
+  const float tangent = std::tan(glm::radians(20.f));
+  EXPECT_NEAR(std::tan(glm::radians(ortho.ViewFieldOfView(0.375f) / 2)), tangent * 2, 1e-4f);
+  EXPECT_NEAR(std::tan(glm::radians(ortho.ViewFieldOfView(32.f / 9.f) / 2)), tangent / 2, 1e-4f);
+  EXPECT_FLOAT_EQ(ortho.ViewFieldOfView(1.5f), 40.f);
 }
 
 TEST(RenderCamera, KeepsItsTransformTurnedLikeItsViewAndFindsTheMainCamera) {
@@ -173,6 +215,44 @@ TEST_F(RenderFollow, StandsStillWhileSwitchedOffOrWithoutATarget) {
   const glm::vec3 before = rig.transform().position();
   world.RunUntil([] { return false; }, 0.5);
   EXPECT_EQ(rig.transform().position(), before);
+}
+
+// Near the map's edge the view stops at it, on a screen of any shape: the
+// bound lands on the screen's edge, not inside it. A screen that shows more
+// than the bounds hold centres the view on them.
+TEST_F(RenderFollow, StopsAtTheFloorsBoundsInEveryShapeOfScreen) {
+  follow.boundsMin = {-30.f, -20.f};
+  follow.boundsMax = {30.f, 20.f};
+  struct Case {
+    const char* what;
+    glm::vec2 viewport;
+  };
+  const Case cases[] = {{"landscape", {1280, 720}},
+                        {"4:3", {1024, 768}},
+                        {"ultrawide", {2560, 1080}},
+                        {"portrait", {720, 1280}}};
+  for (const Case& c : cases) {
+    camera.aspect = c.viewport.x / c.viewport.y;
+    target.transform().SetPosition({29.f, 0.f, 19.f});  // in the far right corner
+    follow.Snap();
+    const float sinPitch = std::sin(glm::radians(camera.pitch));
+    const float reachZ = camera.ViewSize(camera.aspect) / sinPitch;
+    const glm::vec3 eye = rig.transform().position();
+    const float centreZ = eye.z + eye.y / sinPitch * std::cos(glm::radians(camera.pitch));
+    const glm::vec3 right = camera.WorldToScreen({30.f, 0.f, centreZ}, c.viewport);
+    EXPECT_NEAR(right.x, c.viewport.x, 0.5f) << c.what << ": the right bound at the screen's right edge";
+    if (2.f * reachZ <= 40.f) {
+      const glm::vec3 far = camera.WorldToScreen({eye.x, 0.f, 20.f}, c.viewport);
+      EXPECT_NEAR(far.y, 0.f, 0.5f) << c.what << ": the far bound at the screen's top";
+    } else {
+      EXPECT_NEAR(centreZ, 0.f, 1e-3f) << c.what << ": more than the bounds hold: centred on them";
+    }
+  }
+  // Away from the edges the view centres on the target as without bounds.
+  camera.aspect = 16.f / 9.f;
+  target.transform().SetPosition({1.f, 0.f, 1.f});
+  follow.Snap();
+  EXPECT_NEAR(glm::length(rig.transform().position() - Goal()), 0.f, 1e-4f);
 }
 
 }  // namespace

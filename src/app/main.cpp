@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   config.seed = options.seed;
   config.resetProgress = options.resetProgress;
   config.inputFile = options.inputFile;
+  // Headless runs lay out the screen --window names, so scripted taps land as in that window.
+  config.screenSize = options.window.value_or(kDefaultWindowSize);
 
   std::unique_ptr<GameSession> session = GameSession::Open(config, error);
   if (!session) return ReportError(error);

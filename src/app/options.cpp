@@ -64,14 +64,29 @@ bool ReadNumber(const NumberFlag& f, double& out, std::string& error) {
   return false;
 }
 
+// --window WxH: two whole numbers of screen points joined by an 'x'.
+bool ReadWindowSize(const std::string& text, Options& o, std::string& error) {
+  const std::size_t x = text.find_first_of("xX");
+  long long w = 0, h = 0;
+  const auto side = [](long long n) { return n >= kMinWindowSide && n <= kMaxWindowSide; };
+  if (x == std::string::npos || !ReadWhole(std::string_view(text).substr(0, x), w) ||
+      !ReadWhole(std::string_view(text).substr(x + 1), h) || !side(w) || !side(h)) {
+    error = "--window: expected WxH with each side a whole number from " + std::to_string(kMinWindowSide) +
+            " to " + std::to_string(kMaxWindowSide) + " (720x1280), got " + Echo(text);
+    return false;
+  }
+  o.window = glm::ivec2(static_cast<int>(w), static_cast<int>(h));
+  return true;
+}
+
 // The number flags as given; Finish checks and converts them.
 struct NumberTexts {
-  std::string seconds, speed, seed, frames, width, height, size, focus;
+  std::string seconds, speed, seed, frames, window, size, focus;
 };
 
 // Checks and converts what CLI11 collected as text; false with one line.
 bool Finish(CLI::App& app, const NumberTexts& t, Options& o, std::string& error) {
-  const auto& [seconds, speed, seed, frames, width, height, size, focus] = t;
+  const auto& [seconds, speed, seed, frames, window, size, focus] = t;
   const auto given = [&](const char* flag) { return app.get_option(flag)->count() > 0; };
   for (const char* flag : {"--map", "--input", "--data-dir", "--maps-dir", "--screenshot", "--dump-state"}) {
     if (given(flag) && app.get_option(flag)->as<std::string>().empty()) {
@@ -92,14 +107,7 @@ bool Finish(CLI::App& app, const NumberTexts& t, Options& o, std::string& error)
     if (!ReadNumber({"--frames", frames, 1, 100000, true}, value, error)) return false;
     o.frames = static_cast<int>(value);
   }
-  if (given("--width")) {
-    if (!ReadNumber({"--width", width, 64, 8192, true}, value, error)) return false;
-    o.width = static_cast<int>(value);
-  }
-  if (given("--height")) {
-    if (!ReadNumber({"--height", height, 64, 8192, true}, value, error)) return false;
-    o.height = static_cast<int>(value);
-  }
+  if (given("--window") && !ReadWindowSize(window, o, error)) return false;
   if (given("--seed") && !ReadWhole(std::string_view(seed), o.seed)) {
     error = "--seed: expected a whole number from 0 to " +
             std::to_string(std::numeric_limits<std::uint64_t>::max()) + " (an unsigned 64-bit seed), got " +
@@ -167,10 +175,11 @@ Options ParseOptions(int argc, char** argv, std::optional<int>& exitCode) {
       ->type_name("FILE");
   app.add_option("--frames", t.frames, "Frames to render before the screenshot (1 to 100000, default 60)")
       ->type_name("N");
-  app.add_option("--width", t.width, "Window width in screen points (64 to 8192, default 1280)")
-      ->type_name("W");
-  app.add_option("--height", t.height, "Window height in screen points (64 to 8192, default 720)")
-      ->type_name("H");
+  app.add_option("--window", t.window,
+                 "The window's size in screen points, each side 64 to 8192 (default: the last size, "
+                 "at first 1280x720); headless runs lay out their screen for it too")
+      ->type_name("WxH");
+  app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
   app.add_option("--dump-state", o.dumpState, "At the end, write the store and a world summary as JSON")
       ->type_name("FILE");
   app.add_option("--size", t.size, "Showroom: the camera's zoom (2 to 40)")->type_name("S");

@@ -2,12 +2,19 @@
 // The command line of `freshstand`, and the one way the program reports an error.
 
 #include <cstdint>
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace freshstand {
+
+// A window side in screen points: smaller is no usable game, larger no screen there is.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+// The window's first size, and the screen of headless runs without --window.
+inline constexpr glm::ivec2 kDefaultWindowSize{1280, 720};
 
 struct Options {
   bool headless = false;
@@ -21,7 +28,10 @@ struct Options {
   bool resetProgress = false;
   std::string screenshot;
   int frames = 60;
-  int width = 1280, height = 720;  // the window, in screen points
+  // --window WxH, in screen points: the window's size, and the screen headless
+  // runs lay out for. Empty: the window's remembered size (headless: 1280x720).
+  std::optional<glm::ivec2> window;
+  bool fullscreen = false;
   std::string dumpState;
   bool verbose = false;
   // The showroom's free camera: its zoom and a floor point (x, z) to centre on.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/headless.hpp"
+#include "app/window_memory.hpp"
 #include "platform/hud/hud.hpp"
 #include "platform/log/log.hpp"
 #include "platform/services/offline_services.hpp"
@@ -34,14 +35,23 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 
 int RunWindow(GameSession& session, const Options& options) {
   const bool screenshot = !options.screenshot.empty();
+  std::string error;
+  // --window, else the size the player left the window at, else the default.
+  std::optional<glm::ivec2> remembered;
+  if (!options.window) {
+    remembered = ReadWindowMemory(session.dataDir(), error);
+    if (!error.empty()) ReportError(error);  // a damaged memory costs only the size
+    error.clear();
+  }
+  const glm::ivec2 opened = options.window.value_or(remembered.value_or(kDefaultWindowSize));
   render::WindowOptions windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
+  windowOptions.width = opened.x;
+  windowOptions.height = opened.y;
+  windowOptions.fullscreen = options.fullscreen;
   // A screenshot run draws off screen, as fast as it can.
   windowOptions.hidden = screenshot;
   windowOptions.vsync = !screenshot;
   if (options.showroom()) windowOptions.title = "Freshstand showroom";
-  std::string error;
   std::unique_ptr<render::GameWindow> window = render::GameWindow::Open(windowOptions, error);
   if (!window) return ReportError(error);
 
@@ -82,6 +92,7 @@ int RunWindow(GameSession& session, const Options& options) {
   Clock::time_point last = Clock::now();
   int frames = 0;
   bool quit = false;
+  glm::ivec2 windowed = opened;  // the last size outside full screen, remembered at the end
   while (window->PumpEvents(world.input(), quit)) {
     const Clock::time_point now = Clock::now();
     double real = std::chrono::duration<double>(now - last).count();
@@ -91,7 +102,11 @@ int RunWindow(GameSession& session, const Options& options) {
       if (viewer->quitRequested()) break;
       viewer->Steer(static_cast<float>(real));
     }
-    Hud::Of(world).SetScreenSize(window->drawableSize());
+    // A resize lays the HUD out and frames the camera for the new shape in this very frame.
+    const glm::ivec2 pixels = window->drawableSize(), points = window->size();
+    session.SetScreen(pixels,
+                      points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.f);
+    if (!window->fullscreen()) windowed = points;
     session.Frame(real * options.speed);
     audio.Update(world);
     window->Render(world);
@@ -113,6 +128,12 @@ int RunWindow(GameSession& session, const Options& options) {
     if (options.seconds && world.time().time >= *options.seconds) break;
   }
   session.Quit();
+  // Screenshot runs are tools and tests: they leave the player's window as it was.
+  if (!screenshot && windowed.x >= kMinWindowSide && windowed.y >= kMinWindowSide &&
+      !WriteWindowMemory(session.dataDir(), glm::min(windowed, glm::ivec2(kMaxWindowSide)), error)) {
+    ReportError(error);
+    error.clear();
+  }
   if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error))
     return ReportError(error);
   return 0;

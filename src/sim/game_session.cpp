@@ -7,7 +7,9 @@
 #include "core/global_data.hpp"
 #include "core/map/map_scenes.hpp"
 #include "core/stack_manager.hpp"
+#include "platform/hud/hud.hpp"
 #include "platform/log/log.hpp"
+#include "platform/visual/camera.hpp"
 #include "platform/world/component.hpp"
 #include "services/vibration_example.hpp"
 
@@ -90,6 +92,7 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
   s->lastRealTime_ = s->realClock_();
+  s->SetScreen(config.screenSize);
   s->store_ = std::make_unique<PrefStore>(s->dataDir_);
   s->resetProgress_ = config.resetProgress;  // done by Start, once the map is known to load
   // The game reads and writes progress through GlobalData, keyed by the active map.
@@ -149,9 +152,23 @@ bool GameSession::Start(const std::string& map, std::string& error) {
   return true;
 }
 
+void GameSession::SetScreen(glm::ivec2 pixels, float pixelsPerPoint) {
+  screen_ = glm::max(pixels, glm::ivec2(1));
+  pixelsPerPoint_ = pixelsPerPoint > 0.f ? pixelsPerPoint : 1.f;
+}
+
+void GameSession::ApplyScreen() {
+  if (Hud* hud = Hud::Find(*world_)) hud->SetScreenSize(screen_);
+  // A camera a map load just made starts with the default aspect; it frames this screen from its first frame.
+  if (Camera* camera = Camera::Main(*world_)) {
+    camera->aspect = static_cast<float>(screen_.x) / static_cast<float>(screen_.y);
+  }
+}
+
 void GameSession::Frame(double realSeconds) {
   const SessionContext::Scope scope(*context_);
-  if (script_) script_->Apply(world_->time().time, world_->input());
+  ApplyScreen();
+  if (script_) script_->Apply(world_->time().time, world_->input(), pixelsPerPoint_);
   world_->Frame(realSeconds);
   const double now = realClock_();
   store_->TickAutoFlush(now - lastRealTime_);

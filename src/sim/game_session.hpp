@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <glm/ext/vector_int2.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -39,6 +40,9 @@ struct SessionConfig {
   // Seconds of wall time from any fixed point, for the store's periodic flush;
   // empty: a steady clock. Tests pass one they move by hand.
   std::function<double()> realClock;
+  // The screen the HUD lays out for and the camera frames, in pixels; the
+  // window replaces it with its own every frame (SetScreen).
+  glm::ivec2 screenSize{1280, 720};
 };
 
 class GameSession {
@@ -61,6 +65,11 @@ class GameSession {
   // Headless: whole frames of `frameSeconds` until `gameSeconds` of game time passed.
   void RunFor(double gameSeconds, double frameSeconds = 1.0 / 60.0);
   void Pause(bool paused);
+  // The screen from the next frame on: the HUD is laid out for it and the
+  // main camera frames it (its aspect). Scripted taps are in points, scaled
+  // by `pixelsPerPoint` (a high-DPI window has more pixels than points).
+  void SetScreen(glm::ivec2 pixels, float pixelsPerPoint = 1.f);
+  glm::ivec2 screenSize() const { return screen_; }
   // Tells every component, then flushes the store.
   void Quit();
 
@@ -75,6 +84,8 @@ class GameSession {
 
  private:
   GameSession() = default;
+  // Lays the HUD out for the screen and gives the main camera its aspect.
+  void ApplyScreen();
 
   std::unique_ptr<SessionContext> context_;  // first made, last freed
   std::filesystem::path dataDir_;
@@ -84,6 +95,8 @@ class GameSession {
   std::optional<InputScript> script_;
   std::function<double()> realClock_;
   double lastRealTime_ = 0;
+  glm::ivec2 screen_{1280, 720};
+  float pixelsPerPoint_ = 1.f;
   bool quit_ = false;
   bool resetProgress_ = false;
 };

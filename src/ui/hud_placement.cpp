@@ -57,6 +57,7 @@ void PinToScreenPoint(HudElement& element, glm::vec2 screen, float liftReference
     }
   }
   const float scale = ReferenceScale(element, screenSize);
+  element.keepInside = false;  // it goes where its point is, on screen or not
   element.anchorMin = {0.f, 0.f};
   element.anchorMax = {0.f, 0.f};
   element.anchoredPosition = (screen - parentMin) / scale - glm::vec2(0.f, liftReference);

@@ -26,7 +26,8 @@ bool OnScreen(const World& world, const glm::vec3& worldPoint, glm::vec2 screenS
 // Screen pixels per reference pixel of the element's canvas on the HUD's screen.
 float ReferenceScale(const HudElement& element);
 float ReferenceScale(const HudElement& element, glm::vec2 screenSize);
-// Pins the element's pivot on a screen point, `liftReference` reference pixels higher.
+// Pins the element's pivot on a screen point, `liftReference` reference pixels
+// higher; the layout then leaves it there (keepInside off), even off screen.
 void PinToScreenPoint(HudElement& element, glm::vec2 screen, float liftReference = 0.f);
 void PinToScreenPoint(HudElement& element, glm::vec2 screen, float liftReference, glm::vec2 screenSize);
 // The screen size the HUD lays out for (its default before there is a HUD).

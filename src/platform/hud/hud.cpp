@@ -93,21 +93,43 @@ void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& vis
   if (const HudCanvasGroup* group = entity.GetComponent<HudCanvasGroup>()) {
     vis.group = group->Own().Within(visual.group);
   }
+  float fit = 1.f;
   if (HudElement* e = entity.GetComponent<HudElement>()) {
     if (!isRoot) {
       const glm::vec2 span = parent.size();
-      const glm::vec2 size = (e->anchorMax - e->anchorMin) * span + e->sizeDelta * scale;
+      glm::vec2 size = (e->anchorMax - e->anchorMin) * span + e->sizeDelta * scale;
       const glm::vec2 pivotPoint =
           parent.min + glm::mix(e->anchorMin, e->anchorMax, e->pivot) * span + e->anchoredPosition * scale;
+      const glm::bvec2 fixed(e->anchorMin.x == e->anchorMax.x, e->anchorMin.y == e->anchorMax.y);
+      if (e->keepInside) {
+        for (int axis = 0; axis < 2; ++axis) {
+          if (fixed[axis] && size[axis] > span[axis] && size[axis] > 0.f) {
+            fit = std::min(fit, std::max(span[axis], 0.f) / size[axis]);
+          }
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+          if (fixed[axis]) size[axis] *= fit;
+        }
+      }
       rect.min = pivotPoint - size * e->pivot;
       rect.max = rect.min + glm::max(size, glm::vec2(0.f));
+      if (e->keepInside) {
+        for (int axis = 0; axis < 2; ++axis) {
+          if (!fixed[axis]) continue;
+          float shift = std::max(parent.min[axis] - rect.min[axis], 0.f);
+          shift -= std::max(rect.max[axis] + shift - parent.max[axis], 0.f);
+          rect.min[axis] += shift;
+          rect.max[axis] += shift;
+        }
+      }
     }
+    const float own = scale * fit;
     const Transform& t = entity.transform();
     const glm::vec2 s = glm::vec2(t.localScale()) * e->animationScale;
-    glm::vec2 offset = (glm::vec2(t.localPosition()) + e->animationOffset) * scale;
+    glm::vec2 offset = (glm::vec2(t.localPosition()) + e->animationOffset) * own;
     if (e->kind() == HudKind::Button) {
       const auto& button = static_cast<const HudButton&>(*e);
-      if (button.pressed_) offset.y += button.depth * HudButton::kPressSink * scale;
+      if (button.pressed_) offset.y += button.depth * HudButton::kPressSink * own;
     }
     const glm::vec2 pivotPoint = rect.min + e->pivot * rect.size();
     const Visual local{s, pivotPoint + offset - pivotPoint * s, {}};
@@ -115,8 +137,9 @@ void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& vis
 
     e->layoutRect_ = rect;
     e->screenRect_ = vis.Apply(rect);
-    e->drawScale_ = glm::abs(vis.scale) * scale;
-    e->canvasScale_ = scale;
+    e->drawScale_ = glm::abs(vis.scale) * own;
+    e->canvasScale_ = own;
+    e->fitScale_ = fit;
     e->groupAlpha_ = vis.group.alpha;
     e->groupInteractable_ = vis.group.interactable;
     e->groupBlocksPointer_ = vis.group.blocksRaycasts;
@@ -128,7 +151,7 @@ void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& vis
   }
   for (Entity* child : entity.children()) {
     if (child->GetComponent<Canvas>()) continue;  // a nested canvas is a root of its own
-    LayoutTree(*child, rect, vis, scale, false);
+    LayoutTree(*child, rect, vis, scale * fit, false);
   }
 }
 

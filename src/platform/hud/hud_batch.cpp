@@ -39,6 +39,17 @@ ScreenRect Offset(const ScreenRect& r, glm::vec2 by) { return {r.min + by, r.max
 ScreenRect Inset(const ScreenRect& r, float by) { return {r.min + by, r.max - by}; }
 ScreenRect Around(glm::vec2 centre, glm::vec2 half) { return {centre - half, centre + half}; }
 // The square of side `fraction` × the shorter side, centred in r.
+constexpr glm::vec4 kUpright{1.f, 0.f, 0.f, 0.f};
+
+// The element's roll as a turn about the centre of where it is drawn.
+glm::vec4 TurnOf(const HudElement& e) {
+  const glm::vec3 x = e.entity().transform().localRotation() * glm::vec3(1.f, 0.f, 0.f);
+  const float length = std::hypot(x.x, x.y);
+  if (length < 1e-6f || std::abs(x.y) < 1e-6f * length) return kUpright;
+  const glm::vec2 c = e.screenRect().center();
+  return {x.x / length, x.y / length, c.x, c.y};
+}
+
 ScreenRect CentredSquare(const ScreenRect& r, float fraction = 1.f) {
   const float half = std::min(r.size().x, r.size().y) * 0.5f * fraction;
   return Around(r.center(), glm::vec2(half));
@@ -54,6 +65,7 @@ void HudBatchBuilder::Build(const Hud& hud) {
   for (const HudElement* e : hud.drawList()) {
     opacity_ = e->groupAlpha();
     if (opacity_ <= 0.f) continue;
+    turn_ = TurnOf(*e);
     switch (e->kind()) {
       case HudKind::Button: Button(static_cast<const HudButton&>(*e)); break;
       case HudKind::Panel: Panel(static_cast<const HudPanel&>(*e)); break;
@@ -66,6 +78,7 @@ void HudBatchBuilder::Build(const Hud& hud) {
     }
   }
   opacity_ = 1.f;
+  turn_ = kUpright;
 }
 
 // ---------------------------------------------------------------- primitives
@@ -87,6 +100,7 @@ void HudBatchBuilder::Quad(const ScreenRect& rect, const ScreenRect& shape, cons
   q.borderColour.w *= opacity_;
   q.shapeParams = {style.radius, style.softness, style.borderWidth,
                    static_cast<float>(static_cast<int>(kind))};
+  q.turn = turn_;
 }
 
 void HudBatchBuilder::Box(const ScreenRect& rect, const BoxStyle& style) {
@@ -237,6 +251,17 @@ void HudBatchBuilder::Sprite(std::string_view sprite, const ScreenRect& r, Colou
     GlyphIcon(U'\u266A', r, tint, dark, 0.06f);
   } else if (sprite == "Hand") {
     GlyphIcon(U'\u261B', r, tint, dark, 0.06f);
+  } else if (sprite == "Arrow") {
+    // A shaft and a head pointing right, rimmed dark to read on any floor.
+    const ScreenRect sq = CentredSquare(r);
+    const float w = sq.size().x;
+    BoxStyle shaft;
+    shaft.colour = tint;
+    shaft.radius = w * 0.08f;
+    shaft.borderWidth = std::max(1.f, w * 0.05f);
+    shaft.borderColour = dark;
+    Box(Part(sq, {0.04f, 0.39f}, {0.64f, 0.61f}), shaft);
+    GlyphIcon(U'\u25B6', Part(sq, {0.5f, 0.22f}, {0.94f, 0.78f}), tint, dark, 0.12f);
   } else if (sprite == "Lock") {
     const ScreenRect sq = CentredSquare(r);
     BoxStyle shackle;

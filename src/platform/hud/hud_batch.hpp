@@ -8,7 +8,12 @@
 // Built-in sprites for HudImage::sprite, drawn from boxes and glyphs and
 // tinted by the image colour: "" (a plain rounded rectangle), "Circle",
 // "Ring", "Cash", "Coin", "Gem", "Star", "Gear", "Check", "Cross", "Lock",
-// "Music", "Hand". An unknown name draws the plain rectangle.
+// "Music", "Hand", "Arrow" (pointing right). An unknown name draws the plain
+// rectangle.
+//
+// An element's roll (its entity's local turn about the screen's normal,
+// counter-clockwise as seen) turns what it draws about its centre; hit tests
+// stay upright, so a turned element is a picture (the guidance's edge arrow).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -41,6 +46,8 @@ struct HudQuad {
   Colour borderColour{0.f};
   glm::vec4 shapeParams{0.f};          // corner radius, edge softness, border width, kind (HudShapeKind)
   glm::vec4 fill{0.f, 1.f, 0.f, 1.f};  // FillMethod, amount, origin, clockwise (1 or 0)
+  // The quad turned about a screen point: cos and sin of the counter-clockwise angle, the point.
+  glm::vec4 turn{1.f, 0.f, 0.f, 0.f};
 };
 
 enum class HudShapeKind : int { Box = 0, Glyph = 1 };
@@ -119,8 +126,9 @@ class HudBatchBuilder {
 
   GlyphSource& glyphs_;
   HudBatch& out_;
-  std::optional<FillState> fill_;  // set while an image with a fill is drawn
-  float opacity_ = 1.f;            // the canvas groups' alpha of the element drawn
+  std::optional<FillState> fill_;       // set while an image with a fill is drawn
+  float opacity_ = 1.f;                 // the canvas groups' alpha of the element drawn
+  glm::vec4 turn_{1.f, 0.f, 0.f, 0.f};  // the turn of the element being drawn
 };
 
 }  // namespace freshstand

@@ -33,8 +33,18 @@ HudElement& HudElement::Stretch(float left, float top, float right, float bottom
 
 void Canvas::Awake() { Hud::Of(world()).AddCanvas(*this); }
 
-float Canvas::ScaleFor(glm::vec2 screenSize) const {
+glm::vec2 Canvas::ReferenceFor(glm::vec2 screenSize) const {
   const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.f));
+  const bool screenUpright = screenSize.y > screenSize.x, referenceUpright = reference.y > reference.x;
+  if (followOrientation && reference.x != reference.y && screenSize.x != screenSize.y &&
+      screenUpright != referenceUpright) {
+    return {reference.y, reference.x};
+  }
+  return reference;
+}
+
+float Canvas::ScaleFor(glm::vec2 screenSize) const {
+  const glm::vec2 reference = ReferenceFor(screenSize);
   const glm::vec2 ratio = glm::max(screenSize, glm::vec2(1.f)) / reference;
   float scale = 1.f;
   switch (scaleMode) {

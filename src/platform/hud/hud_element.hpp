@@ -16,6 +16,13 @@
 //               + anchoredPosition * scale
 //   min   = pivot point - size * pivot
 //
+// Every shape of screen: an element with a fixed size on an axis (its two
+// anchors equal there) that is larger than its parent shrinks, with all it
+// holds, until it fits, keeping its anchor; one that then pokes out of its
+// parent is moved back in. So a card made for a landscape screen stays whole
+// on a phone held upright. Elements that follow a point of the world (pinned
+// by PinToScreenPoint) set `keepInside` off and go where their point is.
+//
 // On top of the layout, the entity's transform (local scale x/y, local
 // position x/y in reference pixels) and the element's animation fields scale
 // and move the element and its children around its pivot, so tweens and the
@@ -50,6 +57,8 @@ class HudElement : public Component {
   // Panels that should swallow presses (a modal backdrop) set this; buttons
   // and sliders always take presses.
   bool blocksPointer = false;
+  // Shrink to fit and stay within the parent (see above).
+  bool keepInside = true;
 
   // --- Animation overlay (written by HudPunch and by code) ------------------
   glm::vec2 animationScale{1.f, 1.f};
@@ -67,8 +76,11 @@ class HudElement : public Component {
   const ScreenRect& layoutRect() const { return layoutRect_; }
   // Screen pixels per reference pixel on each axis (canvas scale times animation scales).
   glm::vec2 drawScale() const { return drawScale_; }
-  // Screen pixels per reference pixel of its canvas, animations left out.
+  // Screen pixels per reference pixel of its canvas, animations left out
+  // (less than the canvas's own where the element shrank to fit).
   float canvasScale() const { return canvasScale_; }
+  // The share the element (and all it holds) shrank by to fit its parent; 1 when it fits.
+  float fitScale() const { return fitScale_; }
   // Whether the last layout placed it on screen (its entity active, itself enabled, under a canvas).
   bool shown() const { return shown_; }
   // Its canvas groups combined (see HudCanvasGroup), as of the last layout.
@@ -85,6 +97,7 @@ class HudElement : public Component {
   ScreenRect screenRect_;
   glm::vec2 drawScale_{1.f, 1.f};
   float canvasScale_ = 1.f;
+  float fitScale_ = 1.f;
   bool shown_ = false;
   float groupAlpha_ = 1.f;
   bool groupInteractable_ = true;
@@ -111,7 +124,13 @@ class Canvas final : public HudElement {
   float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
   float constantScale = 1.f;
   int sortOrder = 0;
+  // A screen held the other way round than the reference resolution reads
+  // it turned (1080x1920 for 1920x1080), so a canvas made for landscape
+  // keeps its proportions and its text size on a phone held upright.
+  bool followOrientation = true;
 
+  // The reference resolution as read on a screen of this size.
+  glm::vec2 ReferenceFor(glm::vec2 screenSize) const;
   // Screen pixels per reference pixel on a screen of this size.
   float ScaleFor(glm::vec2 screenSize) const;
 

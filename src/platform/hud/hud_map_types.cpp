@@ -20,7 +20,8 @@ FieldsBuilder<C> Element(TypeRegistry& r, std::string name) {
       .Field("pivot", &HudElement::pivot)
       .Field("anchoredPosition", &HudElement::anchoredPosition)
       .Field("sizeDelta", &HudElement::sizeDelta)
-      .Field("blocksPointer", &HudElement::blocksPointer);
+      .Field("blocksPointer", &HudElement::blocksPointer)
+      .Field("keepInside", &HudElement::keepInside);
   return b;
 }
 
@@ -62,7 +63,8 @@ void RegisterHudTypes(TypeRegistry& r) {
       .Field("scaleMode", &Canvas::scaleMode)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("constantScale", &Canvas::constantScale)
-      .Field("sortOrder", &Canvas::sortOrder);
+      .Field("sortOrder", &Canvas::sortOrder)
+      .Field("followOrientation", &Canvas::followOrientation);
   Panel<HudPanel>(r, "HudPanel");
   Element<HudText>(r, "HudText")
       .Field("text", &HudText::text)

@@ -114,7 +114,7 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   return Parse(buffer.str(), path, error);
 }
 
-void InputScript::Apply(double gameTime, Input& input) {
+void InputScript::Apply(double gameTime, Input& input, float pixelsPerPoint) {
   while (next_ < events_.size() && events_[next_].time <= gameTime) {
     const InputEvent& e = events_[next_++];
     if (e.joystick) {
@@ -122,7 +122,7 @@ void InputScript::Apply(double gameTime, Input& input) {
       input.SetPointerHeld(glm::length(*e.joystick) > 0.f);
     }
     if (e.pointer) input.SetPointerHeld(*e.pointer);
-    if (e.tap) input.AddTap(*e.tap);
+    if (e.tap) input.AddTap(*e.tap * pixelsPerPoint);
   }
 }
 

@@ -7,6 +7,8 @@
 //                 { "t": 2.0, "pointer": false },
 //                 { "t": 2.5, "tap": [640, 360] } ] }
 // "t" is in game seconds from the start of the run, events are sorted by it.
+// Taps are in screen points from the top-left corner (the pixels of a
+// headless screen; a high-DPI window scales them to its pixels).
 // Moving the joystick away from zero also holds the pointer, as a finger on
 // the stick does; a joystick of [0, 0] releases it.
 
@@ -33,8 +35,9 @@ class InputScript {
   bool Parse(std::string_view text, std::string_view fileName, std::string& error);
   bool Load(const std::string& path, std::string& error);
 
-  // Applies every event due by `gameTime` that has not been applied yet.
-  void Apply(double gameTime, Input& input);
+  // Applies every event due by `gameTime` that has not been applied yet; taps
+  // are scaled by `pixelsPerPoint` to the screen's pixels.
+  void Apply(double gameTime, Input& input, float pixelsPerPoint = 1.f);
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<InputEvent>& events() const { return events_; }
 

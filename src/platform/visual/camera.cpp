@@ -1,6 +1,7 @@
 #include "platform/visual/camera.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/world/entity.hpp"
@@ -13,6 +14,8 @@ namespace {
 // sliver must not produce NaNs.
 constexpr float kMinimumAspect = 1e-3f;
 constexpr float kMinimumSize = 1e-3f;
+// A perspective view refitted to a sliver of a screen stops short of a half turn.
+constexpr float kWidestFieldOfView = 170.f;
 }  // namespace
 
 glm::quat Camera::Rotation() const {
@@ -27,13 +30,28 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::lookAtLH(eye, eye + Forward(), Up());
 }
 
+float Camera::FitFactor(float viewAspect) const {
+  const float a = std::max(viewAspect, kMinimumAspect);
+  const float low = std::max(minAspect, kMinimumAspect);
+  const float high = std::max(maxAspect, low);
+  if (a < low) return low / a;
+  if (a > high) return high / a;
+  return 1.f;
+}
+
+float Camera::ViewFieldOfView(float viewAspect) const {
+  // The same reach on the image plane: the tangent of the half angle scales.
+  const float half = std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * FitFactor(viewAspect));
+  return std::min(glm::degrees(half * 2.f), kWidestFieldOfView);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float viewAspect) const {
   const float a = std::max(viewAspect, kMinimumAspect);
   if (orthographic) {
-    const float h = std::max(size, kMinimumSize);
+    const float h = std::max(ViewSize(a), kMinimumSize);
     return glm::orthoLH_NO(-h * a, h * a, -h, h, nearPlane, farPlane);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearPlane, farPlane);
+  return glm::perspectiveLH_NO(glm::radians(ViewFieldOfView(a)), a, nearPlane, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::vec2 viewport) const {

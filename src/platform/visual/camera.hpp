@@ -31,6 +31,22 @@ class Camera final : public Component, public Listed<Camera> {
   glm::vec4 background{0.55f, 0.80f, 0.93f, 1.f};
   // Width over height of the viewport; the window keeps it current.
   float aspect = 16.f / 9.f;
+  // The view fits the screen's shape. `size` (and `fieldOfView`) frame the
+  // view at aspects from `minAspect` to `maxAspect`; a narrower screen zooms
+  // out so the view stays `minAspect` times its framed height wide (a phone
+  // held upright keeps three quarters of it around the character), and a
+  // wider one zooms in so it never shows more than `maxAspect` times its
+  // height of width: no more of the map's sides than it was framed for, and
+  // no void past them.
+  float minAspect = 0.75f;
+  float maxAspect = 16.f / 9.f;
+
+  // How much farther the view reaches up and down than `size` on this aspect: above 1 on narrow screens.
+  float FitFactor(float viewAspect) const;
+  // The orthographic half height used on this aspect.
+  float ViewSize(float viewAspect) const { return size * FitFactor(viewAspect); }
+  // The vertical field of view used on this aspect, degrees.
+  float ViewFieldOfView(float viewAspect) const;
 
   glm::quat Rotation() const;
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }

@@ -7,6 +7,13 @@
 //
 // With a Camera on the same entity the follow sets its pitch and yaw;
 // otherwise it turns the entity itself.
+//
+// Floor bounds (`boundsMin`, `boundsMax`: x and z of the map's ground) keep
+// the view on the map: near an edge the camera stops short of it instead of
+// showing the void past it, and on a screen that shows more than the bounds
+// hold the view centres on them. The view's reach on the floor comes from the
+// Camera's fitted size on its current aspect, so every screen shape stops at
+// the same edge.
 
 #include <glm/glm.hpp>
 #include <string_view>
@@ -30,18 +37,24 @@ class CameraFollow final : public Component {
   // on the same entity holds it instead (its `yaw`).
   float yaw = 0.f;
   bool snapOnStart = true;  // start on the goal instead of gliding to it
+  // The ground the view stays over (x, z); no bounds unless max exceeds min on both axes.
+  glm::vec2 boundsMin{0.f};
+  glm::vec2 boundsMax{0.f};
 
   void Start() override;
   void LateUpdate() override;
   // Jumps to the goal position and heading at once.
   void Snap();
-  // Where the follow is heading for with the current yaw.
+  // Where the follow is heading for with the current yaw, kept within the bounds.
   glm::vec3 GoalPosition() const;
+  bool hasBounds() const { return boundsMax.x > boundsMin.x && boundsMax.y > boundsMin.y; }
   // The pitch that looks from the goal position at the target.
   float Pitch() const;
 
  private:
   void Apply(const glm::vec3& position);
+  // Moves a camera position so its view of the floor stays within the bounds.
+  glm::vec3 KeptInBounds(const glm::vec3& position) const;
 };
 
 }  // namespace freshstand

@@ -29,7 +29,9 @@ void RegisterVisualTypes(TypeRegistry& r) {
       .Field("yaw", &Camera::yaw)
       .Field("nearPlane", &Camera::nearPlane)
       .Field("farPlane", &Camera::farPlane)
-      .Field("background", &Camera::background);
+      .Field("background", &Camera::background)
+      .Field("minAspect", &Camera::minAspect)
+      .Field("maxAspect", &Camera::maxAspect);
   r.Component<CameraFollow>("CameraFollow")
       .Field("target", &CameraFollow::target)
       .Field("distance", &CameraFollow::distance)
@@ -37,7 +39,9 @@ void RegisterVisualTypes(TypeRegistry& r) {
       .Field("positionDamping", &CameraFollow::positionDamping)
       .Field("rotationDamping", &CameraFollow::rotationDamping)
       .Field("yaw", &CameraFollow::yaw)
-      .Field("snapOnStart", &CameraFollow::snapOnStart);
+      .Field("snapOnStart", &CameraFollow::snapOnStart)
+      .Field("boundsMin", &CameraFollow::boundsMin)
+      .Field("boundsMax", &CameraFollow::boundsMax);
   r.Component<WorldLabel>("WorldLabel")
       .Field("text", &WorldLabel::text)
       .Field("color", &WorldLabel::color)

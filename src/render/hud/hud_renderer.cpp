@@ -61,7 +61,7 @@ class SavedState {
   GLint program_ = 0, vao_ = 0, buffer_ = 0, activeTexture_ = 0, texture_ = 0;
 };
 
-static_assert(sizeof(HudQuad) == 32 * sizeof(float), "the shader reads eight vec4 per quad");
+static_assert(sizeof(HudQuad) == 36 * sizeof(float), "the shader reads nine vec4 per quad");
 
 // One vec4 of the quad record, advancing once per instance.
 void Attribute(GLuint index, std::size_t offset) {
@@ -96,6 +96,7 @@ HudRenderer::HudRenderer()
   Attribute(5, offsetof(HudQuad, borderColour));
   Attribute(6, offsetof(HudQuad, shapeParams));
   Attribute(7, offsetof(HudQuad, fill));
+  Attribute(8, offsetof(HudQuad, turn));
   glBindVertexArray(static_cast<GLuint>(previousVao));
 }
 

@@ -8,7 +8,8 @@
 namespace freshstand::render {
 
 // One instance per quad: the four corners of a unit square (a triangle
-// strip of gl_VertexID 0..3) stretched over the quad's rectangle.
+// strip of gl_VertexID 0..3) stretched over the quad's rectangle, then turned
+// about the quad's turning point (screen y runs down, the angle counter-clockwise).
 inline constexpr const char* kHudVertexShader = R"glsl(
 #version 330 core
 layout(location = 0) in vec4 aRect;
@@ -19,6 +20,7 @@ layout(location = 4) in vec4 aColour;
 layout(location = 5) in vec4 aBorderColour;
 layout(location = 6) in vec4 aShapeParams;
 layout(location = 7) in vec4 aFill;
+layout(location = 8) in vec4 aTurn;
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
@@ -31,7 +33,9 @@ flat out vec4 vFill;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   vec2 p = mix(aRect.xy, aRect.zw, corner);
-  vec2 ndc = p / uScreen * 2.0 - 1.0;
+  vec2 d = p - aTurn.zw;
+  vec2 turned = aTurn.zw + vec2(d.x * aTurn.x + d.y * aTurn.y, d.y * aTurn.x - d.x * aTurn.y);
+  vec2 ndc = turned / uScreen * 2.0 - 1.0;
   gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
   vLocal = p - (aShape.xy + aShape.zw) * 0.5;
   vHalfSize = (aShape.zw - aShape.xy) * 0.5;

@@ -32,14 +32,19 @@ JoystickInput::~JoystickInput() {
   if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+glm::vec2 JoystickInput::PointsToPixels(glm::vec2 points, glm::ivec2 windowPoints,
+                                        glm::ivec2 drawablePixels) {
+  if (windowPoints.x <= 0 || windowPoints.y <= 0 || drawablePixels.x <= 0 || drawablePixels.y <= 0)
+    return points;
+  return points * glm::vec2(drawablePixels) / glm::vec2(windowPoints);
+}
+
 glm::vec2 JoystickInput::WindowToPixels(float x, float y) const {
   if (!window_) return {x, y};
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
-  if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return {x, y};
-  return {x * static_cast<float>(pw) / static_cast<float>(w),
-          y * static_cast<float>(ph) / static_cast<float>(h)};
+  return PointsToPixels({x, y}, {w, h}, {pw, ph});
 }
 
 glm::vec2 JoystickInput::FingerToPixels(float x, float y) const {

@@ -39,6 +39,9 @@ class JoystickInput {
   // The window gives the conversion to drawable pixels; without one,
   // positions are taken as they come.
   explicit JoystickInput(SDL_Window* window);
+  // A mouse position in window points as a HUD position in drawable pixels:
+  // a high-DPI window has more pixels than points. Unchanged while either size is unknown.
+  static glm::vec2 PointsToPixels(glm::vec2 points, glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
   ~JoystickInput();
   JoystickInput(const JoystickInput&) = delete;
   JoystickInput& operator=(const JoystickInput&) = delete;

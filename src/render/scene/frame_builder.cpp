@@ -341,10 +341,11 @@ void FrameBuilder::Build(const World& world, glm::ivec2 viewport, FrameData& out
     c.right = camera->Right();
     c.up = camera->Up();
     c.background = camera->background;
-    c.orthographicSize = camera->size;
+    c.orthographicSize = camera->ViewSize(aspect);
     viewProjection_ = c.projection * c.view;
     cull_ = camera->orthographic;
-    cullScale_ = glm::vec2(1.f / std::max(camera->size * aspect, 1e-3f), 1.f / std::max(camera->size, 1e-3f));
+    const float half = camera->ViewSize(aspect);
+    cullScale_ = glm::vec2(1.f / std::max(half * aspect, 1e-3f), 1.f / std::max(half, 1e-3f));
   }
   const float time = static_cast<float>(world.time().time);
   out.time = time;

@@ -1,5 +1,6 @@
 #include "ui/guidance/arrow_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/hud/hud.hpp"
@@ -57,8 +58,17 @@ void ArrowController::AimIndicator(glm::vec2 arrowScreen, glm::vec2 size) {
   const float scale = ReferenceScale(*indicator, size);
   glm::vec2 at = indicator->layoutRect().center();
   if (keepOnEdge) {
-    const glm::vec2 margin(edgeMargin * scale);
-    at = glm::clamp(arrowScreen, margin, glm::max(margin, size - margin));
+    // On the way from the screen's centre to the target, where it meets the
+    // edge less the margin: the arrow sits on the side the target lies beyond,
+    // in line with it, on a screen of any shape.
+    const glm::vec2 centre = size * 0.5f;
+    const glm::vec2 reach = glm::max(centre - glm::vec2(edgeMargin * scale), glm::vec2(1.f));
+    const glm::vec2 d = arrowScreen - centre;
+    float t = 1.f;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (std::abs(d[axis]) > reach[axis]) t = std::min(t, reach[axis] / std::abs(d[axis]));
+    }
+    at = centre + d * t;
     PinToScreenPoint(*indicator, at, 0.f, size);
   }
   // Screen y runs down; the angle is measured the usual way, y up.

@@ -1,14 +1,17 @@
 #pragma once
 // The tutorial's on-screen arrow. Every frame it stands over its target on the
 // screen, lifted a little; while the target is off screen a second element,
-// the edge indicator, waits at the screen's edge nearest to it and turns to
-// point at the arrow (and so at the target). Enabling the arrow shows the
+// the edge indicator, waits at the screen's edge on the target's side and
+// turns to point at the arrow (and so at the target). Enabling the arrow shows the
 // indicator, disabling it hides it.
 //
 // Visibility is tested on a picture when one is set (an unlockable area's
 // picture on the target, `a`, or on one of its children, `aInChild`), else on
-// the target itself. The indicator's turn is kept in `indicatorAngle` and in
-// its entity's roll (local Z, degrees).
+// the target itself. The indicator stands where the line from the screen's
+// centre to the target meets the screen's edge (less a margin), turned to
+// point along it: an arrow (sprite "Arrow") shows the way in every screen
+// shape. Its turn is kept in `indicatorAngle` and in its entity's roll
+// (local Z, degrees), which the HUD draws.
 
 #include <glm/glm.hpp>
 #include <string_view>
@@ -34,7 +37,7 @@ class ArrowController : public Component {
   bool isVisible = false;          // the target (or its picture) was on screen last frame
   Handle<Entity> a;                // the target's area picture, when it has one
   Handle<Entity> aInChild;         // an area picture found among the target's children
-  // Slides the indicator along the screen's edge towards the target; off, it stays where the map put it.
+  // Moves the indicator along the screen's edge with the target; off, it stays where the map put it.
   bool keepOnEdge = true;
   float edgeMargin = kDefaultEdgeMargin;
   float indicatorAngle = 0.f;  // degrees, counter-clockwise from pointing right
