@@ -16,6 +16,7 @@
 #include "services/analytics_mediator.hpp"
 #include "services/services_connection.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace freshstand {
 
@@ -137,6 +138,20 @@ void PlayerUpgradeManager::UpdateTabsForPlayerSpeedNCapacity() {
       View(track).litPips = std::max(View(track).litPips, info->CurrentLevelUpgrade);
     }
   }
+  Present();
+}
+
+void PlayerUpgradeManager::Present() {
+  UIManager* ui = UIManager::Of();
+  if (!ui) return;
+  const auto draw = [](const UIManager::TrackElements& elements, const TrackView& view, int& presented) {
+    UIManager::DrawTrack(elements, view.priceText, view.paidButtonEnabled, view.rewardedButtonEnabled,
+                         view.litPips);
+    if (view.particlePlays > presented) UIManager::PlayParticle(elements);
+    presented = view.particlePlays;
+  };
+  draw(ui->PlayerSpeedElements(), SpeedTrack, presentedSpeedParticles_);
+  draw(ui->PlayerCapacityElements(), CapacityTrack, presentedCapacityParticles_);
 }
 
 // ---------------------------------------------------------------- panel state
@@ -168,6 +183,7 @@ void PlayerUpgradeManager::CheckCashAvaialable() {
     const int price = NextPrice(track);
     if (price >= 0) View(track).paidButtonEnabled = cash >= price;
   }
+  Present();
 }
 
 // ---------------------------------------------------------------- buying

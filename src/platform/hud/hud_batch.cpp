@@ -232,6 +232,14 @@ void HudBatchBuilder::Sprite(std::string_view sprite, const ScreenRect& r, Colou
     GlyphIcon(U'\u266A', r, tint, dark, 0.06f);
   } else if (sprite == "Hand") {
     GlyphIcon(U'\u261B', r, tint, dark, 0.06f);
+  } else if (sprite == "Play") {
+    GlyphIcon(U'\u25B6', r, tint, dark, 0.06f);
+  } else if (sprite == "Bolt") {
+    GlyphIcon(U'\u26A1', r, Tint(Rgb(0xFFD54A), tint), Tint(Rgb(0xC77A12), tint), 0.07f);
+  } else if (sprite == "Stack") {
+    GlyphIcon(U'\u2630', r, tint, dark, 0.06f);
+  } else if (sprite == "Person") {
+    GlyphIcon(U'\u263A', r, tint, dark, 0.06f);
   } else if (sprite == "Lock") {
     const ScreenRect sq = CentredSquare(r);
     BoxStyle shackle;

@@ -8,7 +8,8 @@
 // Built-in sprites for HudImage::sprite, drawn from boxes and glyphs and
 // tinted by the image colour: "" (a plain rounded rectangle), "Circle",
 // "Ring", "Cash", "Coin", "Gem", "Star", "Gear", "Check", "Cross", "Lock",
-// "Music", "Hand". An unknown name draws the plain rectangle.
+// "Music", "Hand", "Play", "Bolt", "Stack", "Person". An unknown name draws
+// the plain rectangle.
 
 #include <cstdint>
 #include <glm/glm.hpp>

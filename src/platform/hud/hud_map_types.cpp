@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/hud/hud_element.hpp"
+#include "platform/hud/hud_sparkles.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/maps/type_registry.hpp"
 
@@ -101,6 +102,14 @@ void RegisterHudTypes(TypeRegistry& r) {
       .Field("scaleAmount", &HudPunch::scaleAmount)
       .Field("shakeDistance", &HudPunch::shakeDistance)
       .Field("shakeFrequency", &HudPunch::shakeFrequency);
+  r.Component<HudSparkles>("HudSparkles")
+      .Field("count", &HudSparkles::count)
+      .Field("duration", &HudSparkles::duration)
+      .Field("speed", &HudSparkles::speed)
+      .Field("gravity", &HudSparkles::gravity)
+      .Field("size", &HudSparkles::size)
+      .Field("sprite", &HudSparkles::sprite)
+      .Field("colour", &HudSparkles::colour);
 }
 
 }  // namespace freshstand
