@@ -106,7 +106,8 @@ void WorkerManager::JoinHud() {
   Adopt(SpeedTrack, ui->WorkerMovementSpeedPriceText, ui->WorkerSpeedButton, ui->WorkerSpeedButtonRewarded,
         ui->WorkerSpeedButtonParticle, ui->ColorCurrentTabForWorkerSpeed);
   Adopt(CapacityTrack, ui->WorkerCapacityPriceText, ui->WorkerCapacityButton,
-        ui->WorkerCapacityButtonRewarded, ui->WorkerCapacityButtonParticle, ui->ColorCurrentTabForWorkerCapacity);
+        ui->WorkerCapacityButtonRewarded, ui->WorkerCapacityButtonParticle,
+        ui->ColorCurrentTabForWorkerCapacity);
   Adopt(HireTrack, ui->WorkerHirePriceText, ui->WorkerHireButton, ui->WorkerHireButtonRewarded,
         ui->WorkerHireButtonParticle, ui->ColorCurrentTabForWorkerHire);
   ui->hireWorker = [self = Handle<WorkerManager>(this)] {

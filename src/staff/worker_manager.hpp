@@ -26,9 +26,9 @@
 
 #include "core/helper_records.hpp"
 #include "core/instance_slot.hpp"
+#include "platform/hud/hud_sparkles.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/routine/routine.hpp"
-#include "platform/hud/hud_sparkles.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 

@@ -38,7 +38,7 @@ void PanelTransition::Apply() {
     progress_ = 1.f;
   } else if (elapsed_ < kSlideOutUntilSeconds) {
     progress_ = 1.f + EaseIn(static_cast<float>((elapsed_ - kHoldUntilSeconds) /
-                                                 (kSlideOutUntilSeconds - kHoldUntilSeconds)));
+                                                (kSlideOutUntilSeconds - kHoldUntilSeconds)));
   } else {
     progress_ = 2.f;
     running_ = false;
@@ -47,8 +47,8 @@ void PanelTransition::Apply() {
   }
   if (!c) return;
   const float scale = c->canvasScale();
-  const float width = c->layoutRect().size().x > 0.f && scale > 0.f ? c->layoutRect().size().x / scale
-                                                                     : kFallbackWidth;
+  const float width =
+      c->layoutRect().size().x > 0.f && scale > 0.f ? c->layoutRect().size().x / scale : kFallbackWidth;
   c->animationOffset = {(progress_ - 1.f) * width, 0.f};
 }
 

@@ -186,8 +186,8 @@ void UIManager::MakeTutorialFlowUpgrade() {
 // ---------------------------------------------------------------- tracks
 
 UIManager::TrackElements UIManager::PlayerSpeedElements() const {
-  return {PlayerMovementSpeedPriceText, PlayerSpeedButton, PlayerSpeedButtonRewarded, PlayerSpeedButtonParticle,
-          &ColorCurrentTabForPlayerSpeed};
+  return {PlayerMovementSpeedPriceText, PlayerSpeedButton, PlayerSpeedButtonRewarded,
+          PlayerSpeedButtonParticle, &ColorCurrentTabForPlayerSpeed};
 }
 
 UIManager::TrackElements UIManager::PlayerCapacityElements() const {

@@ -24,10 +24,10 @@ class HudSparkles : public Component {
   std::string_view TypeName() const override { return "HudSparkles"; }
 
   int count = 14;
-  double duration = 0.8;       // seconds each star lives
-  float speed = 520.f;         // reference pixels per second at the start
-  float gravity = 900.f;       // reference pixels per second squared, downwards
-  float size = 46.f;           // reference pixels at the start
+  double duration = 0.8;  // seconds each star lives
+  float speed = 520.f;    // reference pixels per second at the start
+  float gravity = 900.f;  // reference pixels per second squared, downwards
+  float size = 46.f;      // reference pixels at the start
   std::string sprite = "Star";
   Colour colour = Rgb(0xFFFFFF);
 

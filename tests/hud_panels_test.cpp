@@ -1,0 +1,380 @@
+// The juice map's panels played through the HUD: the character steps into the
+// upgrade room or the staff room, the panel opens behind the transition, and
+// the buttons are pressed and released on screen as a finger would. Covers
+// the player-upgrade and staff tracks as drawn (prices, "MAX", enabled
+// buttons, lit pips, the purchase burst), the free first hire at the hire
+// character's spot, the hire character leaving after the fourth hire, the
+// transitions, and the offline reward of a map entered again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/global_data.hpp"
+#include "platform/hud/hud.hpp"
+#include "platform/hud/hud_sparkles.hpp"
+#include "platform/store/pref_store.hpp"
+#include "services/offline_ads_manager.hpp"
+#include "sim/game_session.hpp"
+#include "temp_folder.hpp"
+#include "ui/panel_transition.hpp"
+#include "ui/ui_manager.hpp"
+
+namespace freshstand {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kMap = "JuiceMap";
+
+// Where the character stands for each room (world x, z).
+constexpr glm::vec2 kShopFloor{0.f, -2.f};
+constexpr glm::vec2 kUpgradeDesk{7.f, 15.6f};
+constexpr glm::vec2 kHireDesk{-7.f, 15.6f};
+
+// A stored value of the map ("Area" + pad name + map, ...), written before the
+// session opens. The first visit of a map stores the map's starting balance,
+// so tests set the cash once the map is open.
+struct Stored {
+  std::string key;
+  int value;
+};
+
+std::string OnMap(const std::string& key) { return key + kMap; }
+
+// The shop as far as the tutorial's step `step`, every room open.
+std::vector<Stored> ShopAt(int step) {
+  std::vector<Stored> values = {{OnMap("currentStepNumber"), step},
+                                {OnMap("DoorCoins"), 1},
+                                {OnMap("AppRating"), 1},
+                                {OnMap("FirstAd"), 1},
+                                {OnMap("HRTutorial"), 1},
+                                {OnMap("PlayerUpgradTutorial"), 1},
+                                {"workerTutorial", 1}};
+  // The earlier steps' own flags, so that their stations advance nothing.
+  for (const char* flag :
+       {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
+        "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial", "DropItemTutorial",
+        "SaleItemTutorial", "CollectGarbageTutorial", "TrashGarbageTutorial"}) {
+    values.push_back({OnMap(flag), 1});
+  }
+  for (const char* pad : {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad",
+                          "StaffRoomPad", "UpgradeRoomPad"}) {
+    values.push_back({OnMap(std::string("Area") + pad), 1});
+  }
+  return values;
+}
+
+class JuicePanels : public ::testing::Test {
+ protected:
+  ~JuicePanels() override { Close(); }
+
+  // A session on the juice map with `values` stored (later entries win), run for a frame.
+  void Open(const std::vector<Stored>& values) {
+    {
+      PrefStore store(data.path());
+      for (const Stored& v : values) store.SetInt(v.key, v.value);
+      ASSERT_TRUE(store.Flush());
+    }
+    Reopen();
+  }
+  // A new session on the same data folder.
+  void Reopen() {
+    Close();
+    SessionConfig config;
+    config.dataDir = data.path();
+    config.mapsDir = FRESHSTAND_MAPS_DIR;
+    std::string error;
+    session = GameSession::Open(config, error);
+    ASSERT_TRUE(session) << error;
+    scope.emplace(session->context());
+    ASSERT_TRUE(session->Start("1", error)) << error;
+    // The splash brings the ad manager; a map started directly gets the offline one here.
+    session->world().CreateEntityInScene("Ads", kPersistentScene).AddComponent<OfflineAdsManager>();
+    Run(kFrame);
+  }
+  void Close() {
+    if (!session) return;
+    session->Quit();
+    scope.reset();
+    session.reset();
+  }
+
+  World& world() { return session->world(); }
+  void Run(double seconds) { session->RunFor(seconds, kFrame); }
+  Entity& At(const std::string& path) {
+    Entity* e = world().FindPath(path);
+    if (!e) throw std::runtime_error("no " + path);
+    return *e;
+  }
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = At(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + path);
+    return *c;
+  }
+  bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
+  std::string Text(const std::string& path) { return Get<HudText>(path).text; }
+  bool Enabled(const std::string& path) { return Get<HudButton>(path).interactable; }
+  int Step() { return GlobalData::GetCurrentStepNumber(kMap); }
+  glm::vec2 Character() {
+    const glm::vec3 p = At("Player").transform().position();
+    return {p.x, p.z};
+  }
+  void Put(glm::vec2 at) { At("Player").transform().SetPosition({at.x, 0.f, at.y}); }
+  // Walks into a room's trigger and waits until its panel is up and the wipe has gone.
+  void Enter(glm::vec2 desk) {
+    Put(desk);
+    Run(PanelTransition::kSlideOutUntilSeconds + 0.1);
+  }
+
+  // A press and a release on the button's centre, as a finger on the screen, then a frame.
+  void Tap(const std::string& path) {
+    Hud* hud = Hud::Find(world());
+    ASSERT_NE(hud, nullptr);
+    hud->Layout();
+    const HudButton& button = Get<HudButton>(path);
+    ASSERT_TRUE(button.shown()) << path << " is not on screen";
+    const glm::vec2 at = button.screenRect().center();
+    hud->PointerDown(kMousePointer, at);
+    hud->PointerUp(kMousePointer, at);
+    Run(kFrame);
+  }
+  static int Buttons(const Entity& e) {
+    int n = e.GetComponent<HudButton>() ? 1 : 0;
+    for (const Entity* child : e.children()) n += Buttons(*child);
+    return n;
+  }
+  int LitPips(const std::string& row) {
+    int lit = 0;
+    for (int i = 0; i < 5; ++i) lit += Shown(row + "/Pips/Pip" + std::to_string(i) + "/Lit") ? 1 : 0;
+    return lit;
+  }
+
+  testing::TempFolder data{"panels"};
+  std::unique_ptr<GameSession> session;
+  std::optional<SessionContext::Scope> scope;
+};
+
+const std::string kUpgradePanel = "PanelsUI/PlayerUpgrade";
+const std::string kStaffPanel = "PanelsUI/Staff";
+const std::string kFreeHirePanel = "PanelsUI/FreeHire";
+
+TEST_F(JuicePanels, APanelOpensAndClosesBehindTheTransitionAndTheHudComesBack) {
+  std::vector<Stored> shop = ShopAt(18);
+  shop.push_back({OnMap("PlayerUpgradTutorial"), 0});
+  Open(shop);
+  Put(kUpgradeDesk);
+  Run(0.25);
+  EXPECT_TRUE(Get<PanelTransition>("TransitionUI/Transition").running()) << "the wipe covers the swap";
+  EXPECT_TRUE(Shown("CanvasUI")) << "the HUD stays until the screen is covered";
+  EXPECT_FALSE(Shown(kUpgradePanel));
+  EXPECT_FALSE(Shown("CanvasUI/JoystickPanel")) << "the character stops as it enters";
+  Run(0.4);
+  EXPECT_FALSE(Shown("CanvasUI"));
+  EXPECT_TRUE(Shown(kUpgradePanel));
+  EXPECT_EQ(Step(), 19) << "the first look at the panel completes the upgrade room's step";
+  EXPECT_EQ(GlobalData::PlayerUpgradTutorial(), 1);
+
+  Run(0.5);
+  Put(kShopFloor);
+  Tap(kUpgradePanel + "/Card/Close");
+  Run(0.6);
+  EXPECT_FALSE(Shown(kUpgradePanel));
+  EXPECT_FALSE(Shown("CanvasUI")) << "the world shows alone a moment";
+  Run(1.0);
+  EXPECT_TRUE(Shown("CanvasUI"));
+  EXPECT_TRUE(Shown("CanvasUI/JoystickPanel"));
+  EXPECT_FALSE(Get<PanelTransition>("TransitionUI/Transition").running());
+
+  Enter(kUpgradeDesk);
+  EXPECT_TRUE(Shown(kUpgradePanel)) << "the room opens its panel on every visit";
+  EXPECT_EQ(Step(), 19) << "but moves the tutorial only once";
+}
+
+// One press on a track of a panel: the stored level and cash before, which
+// button, and the track as drawn afterwards.
+struct TrackPress {
+  const char* name;
+  std::string row;       // the panel row, under PanelsUI
+  std::string levelKey;  // the stored level
+  int level;
+  int cash;
+  std::string priceBefore;
+  bool paidBefore;
+  const char* button;  // "Paid" or "Rewarded"
+  int levelAfter;
+  std::string priceAfter;
+  bool paidAfter;
+  bool rewardedAfter;
+  int cashAfter;
+};
+
+void PrintTo(const TrackPress& c, std::ostream* os) { *os << c.name; }
+
+class PlayerTrackPress : public JuicePanels, public ::testing::WithParamInterface<TrackPress> {};
+
+TEST_P(PlayerTrackPress, ThePanelDrawsTheTrackAndThePressBuysWhatItShows) {
+  const TrackPress& c = GetParam();
+  std::vector<Stored> shop = ShopAt(19);
+  shop.push_back({c.levelKey, c.level});
+  Open(shop);
+  GlobalData::SetCash(c.cash);
+  Enter(kUpgradeDesk);
+  const std::string row = kUpgradePanel + "/Card/" + c.row;
+  ASSERT_TRUE(Shown(row));
+  EXPECT_EQ(Text(row + "/Paid/Price"), c.priceBefore);
+  EXPECT_EQ(Enabled(row + "/Paid"), c.paidBefore);
+  EXPECT_EQ(LitPips(row), c.level);
+  const int burstsBefore = Get<HudSparkles>(row + "/Paid/Sparkles").playCount();
+
+  Tap(row + "/" + c.button);
+  EXPECT_EQ(session->store().GetInt(c.levelKey), c.levelAfter);
+  EXPECT_EQ(GlobalData::Cash(), c.cashAfter);
+  EXPECT_EQ(Text(row + "/Paid/Price"), c.priceAfter);
+  EXPECT_EQ(Enabled(row + "/Paid"), c.paidAfter);
+  EXPECT_EQ(Enabled(row + "/Rewarded"), c.rewardedAfter);
+  EXPECT_EQ(LitPips(row), c.levelAfter);
+  EXPECT_EQ(Get<HudSparkles>(row + "/Paid/Sparkles").playCount() - burstsBefore, c.levelAfter - c.level)
+      << "each purchase bursts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JuicePanels, PlayerTrackPress,
+    ::testing::Values(TrackPress{"SpeedOneShortCannotBePaid", "Speed", OnMap("PlayerSpeed"), 2, 259, "260",
+                                 false, "Paid", 2, "260", false, true, 259},
+                      TrackPress{"SpeedOneShortForAnAd", "Speed", OnMap("PlayerSpeed"), 2, 259, "260", false,
+                                 "Rewarded", 3, "420", false, true, 259},
+                      TrackPress{"CapacityLastLevelBoughtShowsMax", "Capacity", OnMap("PlayerCapacity"), 4,
+                                 560, "560", true, "Paid", 5, "MAX", false, false, 0},
+                      TrackPress{"CapacityAtMaxOffersNothing", "Capacity", OnMap("PlayerCapacity"), 5, 1000,
+                                 "MAX", false, "Rewarded", 5, "MAX", false, false, 1000}),
+    [](const ::testing::TestParamInfo<TrackPress>& info) { return std::string(info.param.name); });
+
+class StaffTrackPress : public JuicePanels, public ::testing::WithParamInterface<TrackPress> {};
+
+TEST_P(StaffTrackPress, TheStaffPanelDrawsTheTrackAndThePressBuysWhatItShows) {
+  const TrackPress& c = GetParam();
+  std::vector<Stored> shop = ShopAt(20);
+  shop.push_back({OnMap("__WorkersUnlocked"), 2});
+  shop.push_back({c.levelKey, c.level});
+  Open(shop);
+  GlobalData::SetCash(c.cash);
+  Run(3.0);  // the hired workers come on one a second
+  Enter(kHireDesk);
+  ASSERT_TRUE(Shown(kStaffPanel)) << "a paid hire next: the staff panel, not the free one";
+  EXPECT_FALSE(Shown(kFreeHirePanel));
+  const std::string row = kStaffPanel + "/Card/" + c.row;
+  EXPECT_EQ(Text(row + "/Paid/Price"), c.priceBefore);
+  EXPECT_EQ(Enabled(row + "/Paid"), c.paidBefore);
+  EXPECT_TRUE(Shown(kStaffPanel + "/Card/Close"));
+
+  Tap(row + "/" + c.button);
+  EXPECT_EQ(session->store().GetInt(c.levelKey), c.levelAfter);
+  EXPECT_EQ(GlobalData::Cash(), c.cashAfter);
+  EXPECT_EQ(Text(row + "/Paid/Price"), c.priceAfter);
+  EXPECT_EQ(Enabled(row + "/Paid"), c.paidAfter);
+  EXPECT_EQ(Enabled(row + "/Rewarded"), c.rewardedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JuicePanels, StaffTrackPress,
+    ::testing::Values(TrackPress{"SpeedOneShortCannotBePaid", "Speed", OnMap("WorkerSpeed"), 1, 159, "160",
+                                 false, "Paid", 1, "160", false, true, 159},
+                      TrackPress{"SpeedOneShortForAnAd", "Speed", OnMap("WorkerSpeed"), 1, 159, "160", false,
+                                 "Rewarded", 2, "280", false, true, 159},
+                      TrackPress{"CapacityLastLevelBoughtShowsMax", "Capacity", OnMap("WorkerCapacity"), 4,
+                                 650, "650", true, "Paid", 5, "MAX", false, false, 0},
+                      TrackPress{"TheThirdHireTakesItsPrice", "Hire", OnMap("__WorkersUnlocked"), 2, 250,
+                                 "250", true, "Paid", 3, "400", false, true, 0}),
+    [](const ::testing::TestParamInfo<TrackPress>& info) { return std::string(info.param.name); });
+
+TEST_F(JuicePanels, TheFirstHireIsFreeMustBeTakenAndStartsAtTheHireCharactersSpot) {
+  std::vector<Stored> shop = ShopAt(16);
+  shop.push_back({OnMap("HRTutorial"), 0});
+  shop.push_back({"workerTutorial", 0});
+  Open(shop);
+  ASSERT_TRUE(Shown("StaffRoom/Room/HireMeCharacter"));
+  const glm::vec3 spot = At("StaffRoom/Room/HireMeCharacter").transform().position();
+  Enter(kHireDesk);
+  EXPECT_TRUE(Shown(kFreeHirePanel));
+  EXPECT_FALSE(Shown(kStaffPanel));
+  EXPECT_EQ(Buttons(At(kFreeHirePanel)), 1) << "no way out but the hire";
+  EXPECT_EQ(Step(), 17) << "opening the staff room's panel completes step 16";
+
+  Tap(kFreeHirePanel + "/Card/Hire");
+  Entity& worker = At("Staff/Worker1");
+  EXPECT_TRUE(worker.activeSelf());
+  const glm::vec3 at = worker.transform().position();
+  EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(spot.x, spot.z)), 0.5f)
+      << "the hire character becomes the worker";
+  EXPECT_FALSE(Shown("StaffRoom/Room/HireMeCharacter"));
+  EXPECT_EQ(session->store().GetInt(OnMap("__WorkersUnlocked")), 1);
+  EXPECT_EQ(GlobalData::Cash(), 0) << "free";
+  EXPECT_EQ(Step(), 18) << "the first hire completes step 17";
+  Put(kShopFloor);
+  Run(UIManager::kHudBackSeconds + 0.1);
+  EXPECT_FALSE(Shown(kFreeHirePanel));
+  EXPECT_TRUE(Shown("CanvasUI")) << "the hire closes the panel and the HUD comes back";
+}
+
+TEST_F(JuicePanels, TheHireCharacterLeavesWithTheFourthHireAndTheLastHireShowsMax) {
+  std::vector<Stored> shop = ShopAt(20);
+  shop.push_back({OnMap("__WorkersUnlocked"), 3});
+  Open(shop);
+  GlobalData::SetCash(1000);
+  Run(4.0);
+  EXPECT_TRUE(Shown("StaffRoom/Room/HireMeCharacter"));
+  Enter(kHireDesk);
+  const std::string hire = kStaffPanel + "/Card/Hire";
+  EXPECT_EQ(Text(hire + "/Paid/Price"), "400");
+  Tap(hire + "/Paid");
+  EXPECT_FALSE(Shown("StaffRoom/Room/HireMeCharacter")) << "four hired";
+  EXPECT_EQ(Text(hire + "/Paid/Price"), "600");
+  EXPECT_EQ(LitPips(hire), 4);
+  Tap(hire + "/Paid");
+  EXPECT_EQ(session->store().GetInt(OnMap("__WorkersUnlocked")), 5);
+  EXPECT_EQ(GlobalData::Cash(), 0);
+  EXPECT_EQ(Text(hire + "/Paid/Price"), "MAX");
+  EXPECT_FALSE(Enabled(hire + "/Paid"));
+  EXPECT_FALSE(Enabled(hire + "/Rewarded"));
+  EXPECT_TRUE(At("Staff/Worker5").activeSelf());
+}
+
+TEST_F(JuicePanels, OnlyTheSecondLoadMovesTheCharacterAndOffersTheOfflineRewardPaidOnce) {
+  Open({});
+  EXPECT_FALSE(Shown("PanelsUI/OfflineReward")) << "a first visit";
+  GlobalData::SetCash(100);
+  const glm::vec2 start = Character();
+  const glm::vec2 left{3.f, -1.f};
+  Put(left);
+  Run(kFrame);
+  EXPECT_EQ(Character(), left);
+
+  Reopen();
+  EXPECT_NE(start, left);
+  EXPECT_LT(glm::distance(Character(), left), 0.01f) << "the character is where the last visit ended";
+  ASSERT_TRUE(Shown("PanelsUI/OfflineReward"));
+  const std::string shown = Text("PanelsUI/OfflineReward/Card/Amount");
+  const int amount = std::stoi(shown);
+  EXPECT_EQ(std::to_string(amount), shown) << "plain digits";
+  EXPECT_GE(amount, 150);
+  EXPECT_LE(amount, 484);
+  Tap("PanelsUI/OfflineReward/Card/Claim");
+  EXPECT_FALSE(Shown("PanelsUI/OfflineReward"));
+  EXPECT_EQ(GlobalData::Cash(), 100 + amount);
+
+  Reopen();
+  const int cash = GlobalData::Cash();
+  const int offered = std::stoi(Text("PanelsUI/OfflineReward/Card/Amount"));
+  Tap("PanelsUI/OfflineReward/Card/Claim2X");
+  EXPECT_FALSE(Shown("PanelsUI/OfflineReward"));
+  EXPECT_EQ(GlobalData::Cash(), cash + 2 * offered) << "the ad doubles the reward";
+  UIManager::Of()->Claim2XOfflineRewad();
+  UIManager::Of()->ClaimOfflineReward();
+  EXPECT_EQ(GlobalData::Cash(), cash + 2 * offered) << "a late reward finds the opening paid";
+}
+
+}  // namespace
+}  // namespace freshstand
