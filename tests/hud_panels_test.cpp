@@ -15,6 +15,8 @@
 #include "core/global_data.hpp"
 #include "juice_session_rig.hpp"
 #include "platform/hud/hud_sparkles.hpp"
+#include "player/player_movement.hpp"
+#include "player/stack_controller.hpp"
 #include "ui/panel_transition.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -66,6 +68,15 @@ TEST_F(JuicePanels, APanelOpensAndClosesBehindTheTransitionAndTheHudComesBack) {
   Enter(kUpgradeDesk);
   EXPECT_TRUE(Shown(kUpgradePanel)) << "the room opens its panel on every visit";
   EXPECT_EQ(Step(), 19) << "but moves the tutorial only once";
+}
+
+TEST_F(JuicePanels, TheStoredLevelsReachTheCharacterAtLoad) {
+  std::vector<Stored> shop = ShopAt(19);
+  shop.push_back({OnMap("PlayerSpeed"), 2});
+  shop.push_back({OnMap("PlayerCapacity"), 3});
+  Open(shop);
+  EXPECT_FLOAT_EQ(Get<Quenholt::PlayerMovement>("Player").MovementSpeed(), 11.6f);
+  EXPECT_EQ(Get<Stack_Controller>("Player").CheckMaxStack, 16);
 }
 
 // One press on a track of a panel: the stored level and cash before, which
@@ -249,6 +260,43 @@ TEST_F(JuicePanels, OnlyTheSecondLoadMovesTheCharacterAndOffersTheOfflineRewardP
   UIManager::Of()->Claim2XOfflineRewad();
   UIManager::Of()->ClaimOfflineReward();
   EXPECT_EQ(GlobalData::Cash(), cash + 2 * offered) << "a late reward finds the opening paid";
+}
+
+// A burst over a bare HUD element: the stars fly out of its centre, fall,
+// fade, hide when their time is up, and the next burst reuses them.
+TEST(HudSparkles, StarsFlyOutFadeAndHideThenTheNextBurstReusesThem) {
+  World world{4};
+  Entity& canvas = world.CreateEntity("Canvas");
+  canvas.AddComponent<Canvas>();
+  Entity& button = world.CreateEntity("Button", &canvas);
+  button.AddComponent<HudButton>();
+  HudSparkles& burst = world.CreateEntity("Sparkles", &button).AddComponent<HudSparkles>();
+  burst.count = 6;
+  const auto run = [&world](double seconds) { world.RunUntil([] { return false; }, seconds, kFrame); };
+  run(kFrame);
+  burst.Play();
+  const Entity& sparkles = burst.entity();
+  ASSERT_EQ(sparkles.children().size(), 6u);
+  run(0.2);
+  float lowest = 0.f;
+  for (const Entity* star : sparkles.children()) {
+    const HudImage* image = star->GetComponent<HudImage>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(star->activeSelf());
+    EXPECT_GT(glm::length(image->animationOffset), 30.f) << "out of the centre";
+    lowest = std::max(lowest, image->animationOffset.y);
+  }
+  EXPECT_GT(lowest, 0.f);
+  run(0.45);
+  for (const Entity* star : sparkles.children()) EXPECT_LT(star->GetComponent<HudImage>()->colour.w, 1.f);
+  run(0.2);
+  EXPECT_FALSE(burst.isPlaying());
+  for (const Entity* star : sparkles.children()) EXPECT_FALSE(star->activeSelf());
+  burst.Play();
+  run(kFrame);
+  EXPECT_EQ(sparkles.children().size(), 6u);
+  EXPECT_EQ(burst.playCount(), 2);
+  for (const Entity* star : sparkles.children()) EXPECT_TRUE(star->activeSelf());
 }
 
 }  // namespace
