@@ -31,8 +31,7 @@ inline constexpr glm::vec2 kUpgradeDesk{7.f, 15.6f};
 inline constexpr glm::vec2 kHireDesk{-7.f, 15.6f};
 
 // A stored value of the map ("Area" + pad name + map, ...), written before the
-// session opens. The first visit of a map stores the map's starting balance,
-// so tests set the cash once the map is open.
+// session opens.
 struct Stored {
   std::string key;
   int value;

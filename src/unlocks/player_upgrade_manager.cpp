@@ -292,11 +292,20 @@ void PlayerUpgradeManager::LoadLastPlayerPosition() {
 void PlayerUpgradeManager::UpdatePlayerData() {
   InstanceManager* registry = InstanceManager::instance.get();
   if (!registry) return;
+  // The wallet is shared by every map: a figure already stored (earned on another map) is kept,
+  // and only a new player's wallet takes the profile's starting figures.
+  const PrefStore& store = GlobalData::Store();
   for (const Helper::Currency& currency : registry->currencyProfiler.CurrencyHandler) {
     switch (currency.CurrencyTypes) {
-      case CurrencyTypes::Cash: GlobalData::SetCash(currency.CurrencyAmount); break;
-      case CurrencyTypes::Diamonds: GlobalData::SetDiamond(currency.CurrencyAmount); break;
-      case CurrencyTypes::Coins: GlobalData::SetCoins(currency.CurrencyAmount); break;
+      case CurrencyTypes::Cash:
+        if (!store.HasKey(GlobalDataKeys::kCash)) GlobalData::SetCash(currency.CurrencyAmount);
+        break;
+      case CurrencyTypes::Diamonds:
+        if (!store.HasKey(GlobalDataKeys::kDiamond)) GlobalData::SetDiamond(currency.CurrencyAmount);
+        break;
+      case CurrencyTypes::Coins:
+        if (!store.HasKey(GlobalDataKeys::kCoins)) GlobalData::SetCoins(currency.CurrencyAmount);
+        break;
     }
   }
 }
