@@ -46,7 +46,7 @@ constexpr Shown kShown[] = {
     {"Entrance/Locked", false},       {"Entrance/MainDoor", true},
     {"Garden/OrangeTree", true},      {"Kitchen/Washer", true},
     {"Kitchen/JuiceMachine", true},   {"Dining/Table2", true},
-    {"Dining/Table2Pad/Look", false}, {"StaffRoom/Pad", true},
+    {"Dining/Table2Pad/Look", false}, {"StaffRoom/StaffRoomPad", true},
     {"Dining/Table3Pad", false},      {"Garden/StrawberryTreePad", false},
 };
 

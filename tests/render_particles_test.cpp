@@ -71,6 +71,21 @@ TEST_F(RenderParticles, ConfettiSettlesOnTheFloorAndDisablingClearsIt) {
   EXPECT_FALSE(fx.isPlaying());
 }
 
+TEST_F(RenderParticles, AnEffectPlayedOnStartPlaysAgainEachTimeItIsShownAgain) {
+  Entity& shown = world.CreateEntity("Shown");
+  shown.SetActive(false);
+  ParticleEffect& effect = shown.AddComponent<ParticleEffect>();
+  effect.playOnStart = true;
+  effect.burst = 10;
+  for (int showing = 0; showing < 3; ++showing) {
+    shown.SetActive(true);
+    Run(0.05);
+    EXPECT_EQ(effect.particles.size(), 10u) << "showing " << showing;
+    shown.SetActive(false);
+    EXPECT_TRUE(effect.particles.empty());
+  }
+}
+
 TEST_F(RenderParticles, LeavesTheWorldsRandomSequenceAlone) {
   World quiet{3};
   fx.burst = 100;

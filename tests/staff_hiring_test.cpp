@@ -35,7 +35,7 @@ struct TrackRig {
     track.PriceText = &world.CreateEntity(name + "Price", &root).AddComponent<HudText>();
     track.Button = &world.CreateEntity(name + "Button", &root).AddComponent<HudButton>();
     track.ButtonRewarded = &world.CreateEntity(name + "Rewarded", &root).AddComponent<HudButton>();
-    track.ButtonParticle = &world.CreateEntity(name + "Particle", &root).AddComponent<ParticleEffect>();
+    track.ButtonParticle = &world.CreateEntity(name + "Particle", &root).AddComponent<HudSparkles>();
     for (int i = 0; i < kWorkers; ++i) {
       Entity& tab = world.CreateEntity(name + "Tab" + std::to_string(i), &root);
       tab.SetActive(false);

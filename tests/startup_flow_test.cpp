@@ -75,9 +75,10 @@ TEST_F(StartupFlowTest, AFreshDataFolderLandsOnTheJuiceMapAndALaterStartOnTheMap
   EXPECT_EQ(session->store().GetInt("FirstTime"), 1);
   EXPECT_EQ(GlobalData::LastMapPlay(), 1);
 
-  // Leaving the ice-cream map stores it as the map played last.
-  GlobalData::SetLastMapPlay(2);
+  // As if the ice-cream map had been played last (quitting the juice map stores the juice map).
   session->Quit();
+  GlobalData::SetLastMapPlay(2);
+  session->store().Flush();
   Run("");
   ASSERT_TRUE(LeaveSplash());
   EXPECT_EQ(Scene(), 2);

@@ -292,6 +292,20 @@ TEST(PlayerUpgrades, OnlyTheSecondLoadOfAMapRestoresThePlaceAndOffersTheOfflineR
   EXPECT_EQ(second.registry.currencyProfiler.CurrencyHandler[2].CurrencyAmount, 7);
 }
 
+TEST(PlayerUpgrades, TheFirstRunOfAMapKeepsAWalletEarnedOnAnotherMap) {
+  UpgradeShop shop;
+  shop.registry.currencyProfiler.CurrencyHandler = {{Helper::CurrencyTypes::Cash, 0},
+                                                    {Helper::CurrencyTypes::Diamonds, 0},
+                                                    {Helper::CurrencyTypes::Coins, 5}};
+  GlobalData::SetCash(300);
+  GlobalData::SetDiamond(4);
+  shop.Load();
+  EXPECT_EQ(GlobalData::FirstRunPlayerPosition(), 1);
+  EXPECT_EQ(GlobalData::Cash(), 300);
+  EXPECT_EQ(GlobalData::Diamond(), 4);
+  EXPECT_EQ(GlobalData::Coins(), 5) << "a figure never stored takes the profile's";
+}
+
 // A map with the character and the upgrade manager, loaded by build index.
 TEST(PlayerUpgrades, ClosingAMapStoresTheCharactersPlaceAndTheMapPlayedLast) {
   const std::string map = testing::MapText("UpgradeMap", R"(

@@ -11,6 +11,7 @@
 #include "ui/guidance/game_flow_manager.hpp"
 #include "ui/guidance/guidance_hud.hpp"
 #include "ui/station_feedback.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace freshstand {
 
@@ -63,8 +64,13 @@ void HR::OnTriggerEnter(Entity& other) {
     WorkerManager* manager = Manager();
     if (!manager) return;
     manager->CheckCashAvaialable();
-    SetShown(manager->HRPanel, true);
     world().input().ResetJoystick();
+    if (UIManager* ui = UIManager::Of()) {
+      // The full HUD opens the panel behind its transition.
+      ui->OpenStaffPanel(manager->NextHireIsFree());
+      return;
+    }
+    SetShown(manager->HRPanel, true);
     if (GameFlowManager* flow = GameFlowManager::Instance.get()) {
       if (GuidanceHud* screen = flow->Screen.get()) screen->ShowJoystickPanel(false);
     }

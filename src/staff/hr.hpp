@@ -1,6 +1,8 @@
 #pragma once
 // The HR room: its trigger volume opens the staff panel for the player (the
-// buttons follow the cash, the joystick lets go and hides) and takes in
+// buttons follow the cash, the joystick lets go and hides; on a map with the
+// full HUD the panel opens behind its transition, and the free-hire panel
+// opens instead while the next hire is free) and takes in
 // returning workers, who stand and decide again. It answers the panel's six
 // actions raised on the event hub: hire, speed and capacity, each paid or
 // for a rewarded ad; a rewarded ad names the worker manager's rewarded

@@ -14,6 +14,7 @@
 #include "staff/worker.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 #include "ui/station_feedback.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace freshstand {
 
@@ -70,8 +71,48 @@ void WorkerManager::Start() {
                std::to_string(stored) + ", outside 0.." + std::to_string(HireableCount()) + "; " +
                std::to_string(HiredCount()) + " workers work");
   }
+  JoinHud();
   UpdatePriceText();
   StartRoutine(CheckWorkersData());
+}
+
+namespace {
+template <class T>
+void Adopt(Handle<T>& mine, const Handle<T>& hud) {
+  if (!mine) mine = hud;
+}
+void Adopt(std::vector<Handle<Entity>>& mine, const std::vector<Handle<Entity>>& hud) {
+  if (mine.empty()) mine = hud;
+}
+void Adopt(StaffPanelTrack& mine, const Handle<HudText>& price, const Handle<HudButton>& button,
+           const Handle<HudButton>& rewarded, const Handle<HudSparkles>& particle,
+           const std::vector<Handle<Entity>>& tabs) {
+  Adopt(mine.PriceText, price);
+  Adopt(mine.Button, button);
+  Adopt(mine.ButtonRewarded, rewarded);
+  Adopt(mine.ButtonParticle, particle);
+  Adopt(mine.ColorCurrentTab, tabs);
+}
+}  // namespace
+
+void WorkerManager::JoinHud() {
+  UIManager* ui = UIManager::Of();
+  if (!ui) return;
+  Adopt(HRPanel, ui->HRPanel);
+  Adopt(HRPanelCloseButton, ui->HRPanelCloseButton);
+  Adopt(HireEmployeePanel, ui->HireEmployeePanel);
+  Adopt(WorkerHireMeFreePanel, ui->WorkerHireMeFreePanel);
+  Adopt(HireMeCharacter, ui->HireMeCharacter);
+  Adopt(SpeedTrack, ui->WorkerMovementSpeedPriceText, ui->WorkerSpeedButton, ui->WorkerSpeedButtonRewarded,
+        ui->WorkerSpeedButtonParticle, ui->ColorCurrentTabForWorkerSpeed);
+  Adopt(CapacityTrack, ui->WorkerCapacityPriceText, ui->WorkerCapacityButton,
+        ui->WorkerCapacityButtonRewarded, ui->WorkerCapacityButtonParticle,
+        ui->ColorCurrentTabForWorkerCapacity);
+  Adopt(HireTrack, ui->WorkerHirePriceText, ui->WorkerHireButton, ui->WorkerHireButtonRewarded,
+        ui->WorkerHireButtonParticle, ui->ColorCurrentTabForWorkerHire);
+  ui->hireWorker = [self = Handle<WorkerManager>(this)] {
+    if (WorkerManager* manager = self.get()) manager->HireWorker();
+  };
 }
 
 void WorkerManager::OnDisable() {
@@ -118,6 +159,11 @@ bool WorkerManager::IsAnyWorkerNotAtTables() const {
     if (worker && worker->State == Helper::WorkerState::OnTable) return false;
   }
   return true;
+}
+
+bool WorkerManager::NextHireIsFree() const {
+  const int n = HiredCount();
+  return n < HireableCount() && WorkerPrice[static_cast<std::size_t>(n)] == 0;
 }
 
 void WorkerManager::ShowHireCharacterWhileFew() {
@@ -214,7 +260,7 @@ void WorkerManager::BringIn(int index, bool atHireSpot, bool firstMove) {
 void WorkerManager::Celebrate(StaffPanelTrack& track) {
   ProgressTutorial();
   SoundManager::Instance(world()).PlayOnce(std::string(kUnlockSound));
-  if (ParticleEffect* particle = track.ButtonParticle.get()) particle->Play();
+  if (HudSparkles* particle = track.ButtonParticle.get()) particle->Play();
 }
 
 void WorkerManager::ReportHire(const std::string& story) {
@@ -236,7 +282,7 @@ void WorkerManager::Hire(bool rewarded) {
     ProgressTutorial();
     if (price > 0) GlobalEvents::InvokeCoinReduction(CurrencyTypes::Cash, price);
     SoundManager::Instance(world()).PlayOnce(std::string(kUnlockSound));
-    if (ParticleEffect* particle = HireTrack.ButtonParticle.get()) particle->Play();
+    if (HudSparkles* particle = HireTrack.ButtonParticle.get()) particle->Play();
     SetShown(HireMeCharacter, n < kHireCharacterUntil);
     ReportHire("Hire_Worker_" + std::to_string(n));
     const bool freePanel = Shown(WorkerHireMeFreePanel);

@@ -15,6 +15,10 @@
 // Stored per map: "__WorkersUnlocked", "WorkerSpeed", "WorkerCapacity";
 // "workerTutorial" for every map. Switched off, it writes each hired worker's
 // position ("WorkerX/Y/Z" + name), which nothing reads back.
+//
+// The panel's elements are the map HUD's (UIManager) where the map has one:
+// any left empty here are taken from it at start, and the HUD's free-hire
+// button hires through this manager.
 
 #include <string>
 #include <string_view>
@@ -22,9 +26,9 @@
 
 #include "core/helper_records.hpp"
 #include "core/instance_slot.hpp"
+#include "platform/hud/hud_sparkles.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/routine/routine.hpp"
-#include "platform/visual/particle_effect.hpp"
 #include "platform/world/component.hpp"
 #include "platform/world/handle.hpp"
 
@@ -43,7 +47,7 @@ struct StaffPanelTrack {
   Handle<HudText> PriceText;
   Handle<HudButton> Button;
   Handle<HudButton> ButtonRewarded;
-  Handle<ParticleEffect> ButtonParticle;
+  Handle<HudSparkles> ButtonParticle;
   std::vector<Handle<Entity>> ColorCurrentTab;  // one tab per level or hire
 };
 
@@ -103,12 +107,16 @@ class WorkerManager : public Component {
   int HireableCount() const;
   // The worker component of hire `index`, or null.
   Worker* WorkerAt(int index) const;
+  // Whether a worker is left to hire and the next one is free.
+  bool NextHireIsFree() const;
   // The hire character is shown while fewer than four workers are hired.
   void ShowHireCharacterWhileFew();
 
  private:
   enum class TrackKind { Speed, Capacity };
   Routine CheckWorkersData();
+  // Fills empty panel elements from the map's full HUD and lends it the hire.
+  void JoinHud();
   void Hire(bool rewarded);
   void Upgrade(TrackKind kind, bool rewarded);
   Helper::UpgradeInfo& Info(TrackKind kind);

@@ -7,6 +7,8 @@
 #include "ui/guidance/guidance_reach_trigger.hpp"
 #include "ui/guidance/pointer_arrow.hpp"
 #include "ui/hud_world_anchor.hpp"
+#include "ui/panel_transition.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace freshstand {
 
@@ -35,6 +37,54 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("target", &HudWorldAnchor::target)
       .Field("worldOffset", &HudWorldAnchor::worldOffset)
       .Field("liftPixels", &HudWorldAnchor::liftPixels);
+  r.Component<PanelTransition>("PanelTransition").Field("cover", &PanelTransition::cover);
+  r.Component<UIManager>("UIManager")
+      .Field("CashText", &UIManager::CashText)
+      .Field("DiamondText", &UIManager::DiamondText)
+      .Field("CoinsText", &UIManager::CoinsText)
+      .Field("IndicateInterTimerText", &UIManager::IndicateInterTimerText)
+      .Field("FreeMovingItemPanel", &UIManager::FreeMovingItemPanel)
+      .Field("MapPanel", &UIManager::MapPanel)
+      .Field("PlayerUpdatePanel", &UIManager::PlayerUpdatePanel)
+      .Field("PlayerUpdatePanelCloseButton", &UIManager::PlayerUpdatePanelCloseButton)
+      .Field("PlayerMovementSpeedPriceText", &UIManager::PlayerMovementSpeedPriceText)
+      .Field("PlayerSpeedButton", &UIManager::PlayerSpeedButton)
+      .Field("PlayerSpeedButtonRewarded", &UIManager::PlayerSpeedButtonRewarded)
+      .Field("PlayerSpeedButtonParticle", &UIManager::PlayerSpeedButtonParticle)
+      .Field("ColorCurrentTabForPlayerSpeed", &UIManager::ColorCurrentTabForPlayerSpeed)
+      .Field("PlayerCapacityPriceText", &UIManager::PlayerCapacityPriceText)
+      .Field("PlayerCapacityButton", &UIManager::PlayerCapacityButton)
+      .Field("PlayerCapacityButtonRewarded", &UIManager::PlayerCapacityButtonRewarded)
+      .Field("PlayerCapacityButtonParticle", &UIManager::PlayerCapacityButtonParticle)
+      .Field("ColorCurrentTabForPlayerCapacity", &UIManager::ColorCurrentTabForPlayerCapacity)
+      .Field("HRPanel", &UIManager::HRPanel)
+      .Field("HRPanelCloseButton", &UIManager::HRPanelCloseButton)
+      .Field("HireEmployeePanel", &UIManager::HireEmployeePanel)
+      .Field("WorkerHireMeFreePanel", &UIManager::WorkerHireMeFreePanel)
+      .Field("WorkerHireMeFreeButton", &UIManager::WorkerHireMeFreeButton)
+      .Field("HireMeCharacter", &UIManager::HireMeCharacter)
+      .Field("WorkerMovementSpeedPriceText", &UIManager::WorkerMovementSpeedPriceText)
+      .Field("WorkerSpeedButton", &UIManager::WorkerSpeedButton)
+      .Field("WorkerSpeedButtonRewarded", &UIManager::WorkerSpeedButtonRewarded)
+      .Field("WorkerSpeedButtonParticle", &UIManager::WorkerSpeedButtonParticle)
+      .Field("ColorCurrentTabForWorkerSpeed", &UIManager::ColorCurrentTabForWorkerSpeed)
+      .Field("WorkerCapacityPriceText", &UIManager::WorkerCapacityPriceText)
+      .Field("WorkerCapacityButton", &UIManager::WorkerCapacityButton)
+      .Field("WorkerCapacityButtonRewarded", &UIManager::WorkerCapacityButtonRewarded)
+      .Field("WorkerCapacityButtonParticle", &UIManager::WorkerCapacityButtonParticle)
+      .Field("ColorCurrentTabForWorkerCapacity", &UIManager::ColorCurrentTabForWorkerCapacity)
+      .Field("WorkerHirePriceText", &UIManager::WorkerHirePriceText)
+      .Field("WorkerHireButton", &UIManager::WorkerHireButton)
+      .Field("WorkerHireButtonRewarded", &UIManager::WorkerHireButtonRewarded)
+      .Field("WorkerHireButtonParticle", &UIManager::WorkerHireButtonParticle)
+      .Field("ColorCurrentTabForWorkerHire", &UIManager::ColorCurrentTabForWorkerHire)
+      .Field("LogoPanel", &UIManager::LogoPanel)
+      .Field("CanvasUI", &UIManager::CanvasUI)
+      .Field("JoystickPanel", &UIManager::JoystickPanel)
+      .Field("OfflineRewardPanel", &UIManager::OfflineRewardPanel)
+      .Field("OfflineRewardText", &UIManager::OfflineRewardText)
+      .Field("OfflineRewardClaimButton", &UIManager::OfflineRewardClaimButton)
+      .Field("OfflineRewardClaim2XButton", &UIManager::OfflineRewardClaim2XButton);
 
   using Quenholt::PointerArrow;
   using Quenholt::ReachAction;

@@ -16,6 +16,7 @@
 #include "services/analytics_mediator.hpp"
 #include "services/services_connection.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace freshstand {
 
@@ -137,6 +138,20 @@ void PlayerUpgradeManager::UpdateTabsForPlayerSpeedNCapacity() {
       View(track).litPips = std::max(View(track).litPips, info->CurrentLevelUpgrade);
     }
   }
+  Present();
+}
+
+void PlayerUpgradeManager::Present() {
+  UIManager* ui = UIManager::Of();
+  if (!ui) return;
+  const auto draw = [](const UIManager::TrackElements& elements, const TrackView& view, int& presented) {
+    UIManager::DrawTrack(elements, view.priceText, view.paidButtonEnabled, view.rewardedButtonEnabled,
+                         view.litPips);
+    if (view.particlePlays > presented) UIManager::PlayParticle(elements);
+    presented = view.particlePlays;
+  };
+  draw(ui->PlayerSpeedElements(), SpeedTrack, presentedSpeedParticles_);
+  draw(ui->PlayerCapacityElements(), CapacityTrack, presentedCapacityParticles_);
 }
 
 // ---------------------------------------------------------------- panel state
@@ -168,6 +183,7 @@ void PlayerUpgradeManager::CheckCashAvaialable() {
     const int price = NextPrice(track);
     if (price >= 0) View(track).paidButtonEnabled = cash >= price;
   }
+  Present();
 }
 
 // ---------------------------------------------------------------- buying
@@ -276,11 +292,20 @@ void PlayerUpgradeManager::LoadLastPlayerPosition() {
 void PlayerUpgradeManager::UpdatePlayerData() {
   InstanceManager* registry = InstanceManager::instance.get();
   if (!registry) return;
+  // The wallet is shared by every map: a figure already stored (earned on another map) is kept,
+  // and only a new player's wallet takes the profile's starting figures.
+  const PrefStore& store = GlobalData::Store();
   for (const Helper::Currency& currency : registry->currencyProfiler.CurrencyHandler) {
     switch (currency.CurrencyTypes) {
-      case CurrencyTypes::Cash: GlobalData::SetCash(currency.CurrencyAmount); break;
-      case CurrencyTypes::Diamonds: GlobalData::SetDiamond(currency.CurrencyAmount); break;
-      case CurrencyTypes::Coins: GlobalData::SetCoins(currency.CurrencyAmount); break;
+      case CurrencyTypes::Cash:
+        if (!store.HasKey(GlobalDataKeys::kCash)) GlobalData::SetCash(currency.CurrencyAmount);
+        break;
+      case CurrencyTypes::Diamonds:
+        if (!store.HasKey(GlobalDataKeys::kDiamond)) GlobalData::SetDiamond(currency.CurrencyAmount);
+        break;
+      case CurrencyTypes::Coins:
+        if (!store.HasKey(GlobalDataKeys::kCoins)) GlobalData::SetCoins(currency.CurrencyAmount);
+        break;
     }
   }
 }

@@ -9,7 +9,9 @@
 // The HUD buttons raise the event hub's player-upgrade events, which this
 // manager answers while it is enabled. The panel draws each track from
 // SpeedTrack / CapacityTrack: the next price ("FREE" at 0, "MAX" at the top),
-// which buttons are enabled and how many level pips are lit.
+// which buttons are enabled and how many level pips are lit; the manager
+// draws them on the map's full HUD (UIManager) after every change and plays
+// a track's button particle for each purchase.
 //
 // The manager also keeps the character's place per map: the first load of a
 // map marks "FirstRun" and stores the wallet's figures and the position;
@@ -98,9 +100,14 @@ class PlayerUpgradeManager : public Component {
   void RequestReward(Track track);
   // Raises the level and applies it; cash is already settled.
   void GrantNextLevel(Track track, const Grant& grant);
+  // Draws both tracks on the full HUD, when the map has one.
+  void Present();
   void ApplySpeed(int level);
   void ApplyCapacity(int level);
   void Save();
+
+  int presentedSpeedParticles_ = 0;
+  int presentedCapacityParticles_ = 0;
 };
 
 // The trigger volume of the upgrade room: the character walking in stops and

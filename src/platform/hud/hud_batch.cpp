@@ -262,6 +262,14 @@ void HudBatchBuilder::Sprite(std::string_view sprite, const ScreenRect& r, Colou
     shaft.borderColour = dark;
     Box(Part(sq, {0.04f, 0.39f}, {0.64f, 0.61f}), shaft);
     GlyphIcon(U'\u25B6', Part(sq, {0.5f, 0.22f}, {0.94f, 0.78f}), tint, dark, 0.12f);
+  } else if (sprite == "Play") {
+    GlyphIcon(U'\u25B6', r, tint, dark, 0.06f);
+  } else if (sprite == "Bolt") {
+    GlyphIcon(U'\u26A1', r, Tint(Rgb(0xFFD54A), tint), Tint(Rgb(0xC77A12), tint), 0.07f);
+  } else if (sprite == "Stack") {
+    GlyphIcon(U'\u2630', r, tint, dark, 0.06f);
+  } else if (sprite == "Person") {
+    GlyphIcon(U'\u263A', r, tint, dark, 0.06f);
   } else if (sprite == "Lock") {
     const ScreenRect sq = CentredSquare(r);
     BoxStyle shackle;

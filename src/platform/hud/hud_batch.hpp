@@ -8,8 +8,8 @@
 // Built-in sprites for HudImage::sprite, drawn from boxes and glyphs and
 // tinted by the image colour: "" (a plain rounded rectangle), "Circle",
 // "Ring", "Cash", "Coin", "Gem", "Star", "Gear", "Check", "Cross", "Lock",
-// "Music", "Hand", "Arrow" (pointing right). An unknown name draws the plain
-// rectangle.
+// "Music", "Hand", "Arrow" (pointing right), "Play", "Bolt", "Stack",
+// "Person". An unknown name draws the plain rectangle.
 //
 // An element's roll (its entity's local turn about the screen's normal,
 // counter-clockwise as seen) turns what it draws about its centre; hit tests

@@ -4,6 +4,7 @@
 
 #include "platform/hud/canvas_group.hpp"
 #include "platform/hud/hud_element.hpp"
+#include "platform/hud/hud_sparkles.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/maps/type_registry.hpp"
 
@@ -108,6 +109,14 @@ void RegisterHudTypes(TypeRegistry& r) {
       .Field("scaleAmount", &HudPunch::scaleAmount)
       .Field("shakeDistance", &HudPunch::shakeDistance)
       .Field("shakeFrequency", &HudPunch::shakeFrequency);
+  r.Component<HudSparkles>("HudSparkles")
+      .Field("count", &HudSparkles::count)
+      .Field("duration", &HudSparkles::duration)
+      .Field("speed", &HudSparkles::speed)
+      .Field("gravity", &HudSparkles::gravity)
+      .Field("size", &HudSparkles::size)
+      .Field("sprite", &HudSparkles::sprite)
+      .Field("colour", &HudSparkles::colour);
 }
 
 }  // namespace freshstand

@@ -40,7 +40,14 @@ void ParticleEffect::Awake() {
 }
 
 void ParticleEffect::Start() {
+  started_ = true;
   if (playOnStart) Play();
+}
+
+void ParticleEffect::OnEnable() {
+  List(world(), this);
+  // Shown again after it started (hiding cleared it): it plays as on its first showing.
+  if (started_ && playOnStart) Play();
 }
 
 void ParticleEffect::OnDisable() {

@@ -36,7 +36,7 @@ class ParticleEffect final : public Component, public Listed<ParticleEffect> {
   };
 
   std::string kind = "Sparkle";  // "Sparkle" or "Confetti"
-  bool playOnStart = false;
+  bool playOnStart = false;      // and again whenever it is shown again (an effect shown per purchase)
   bool loop = false;
   int burst = 30;                          // particles thrown by Play()
   float rate = 0.f;                        // particles per second while emitting
@@ -58,7 +58,7 @@ class ParticleEffect final : public Component, public Listed<ParticleEffect> {
 
   void Awake() override;
   void Start() override;
-  void OnEnable() override { List(world(), this); }
+  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   // Advances the simulation by dt seconds (Update calls it with the frame time).
@@ -68,6 +68,7 @@ class ParticleEffect final : public Component, public Listed<ParticleEffect> {
   void Emit(int count);
   float Random01();
 
+  bool started_ = false;
   bool emitting_ = false;
   float emittedFor_ = 0.f;
   float emitDebt_ = 0.f;  // fractional particles owed by `rate`
