@@ -32,6 +32,17 @@ const StoreManager* Registry() {
 
 const Entity* EntityOf(const Component* station) { return station ? &station->entity() : nullptr; }
 
+// Where a machine's goods stand (its output stack's anchor), else the machine:
+// a worker loads there, on the side the goods come out, not wherever the
+// nearest free floor to the machine's middle happens to be.
+const Entity* StackPosition(const Machine* machine) {
+  if (!machine) return nullptr;
+  if (!machine->stackData.empty()) {
+    if (const Entity* anchor = machine->stackData[0].parent.get()) return anchor;
+  }
+  return &machine->entity();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -167,7 +178,7 @@ void Worker::MoveTowardTrash() {
 
 void Worker::DoCounterWork() {
   SetBalloon(false);
-  WalkTo(EntityOf(targetMachine.get()), Walk::Station, "DoCounterWork");
+  WalkTo(StackPosition(targetMachine.get()), Walk::Station, "DoCounterWork");
 }
 
 void Worker::MoveTowardCounter() {
