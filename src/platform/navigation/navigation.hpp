@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/navigation/nav_mesh.hpp"
+#include "platform/world/handle.hpp"
 
 class dtCrowd;
 class dtNavMeshQuery;
@@ -31,6 +33,7 @@ class dtNavMeshQuery;
 namespace freshstand {
 
 class World;
+class Entity;
 class NavAgent;
 class NavSurface;
 
@@ -75,6 +78,8 @@ class Navigation {
   void Unregister(NavSurface& surface);
 
   std::vector<FloorShape> CollectSolids() const;
+  // Whether the solid walks or is carried (see the top), remembered per solid.
+  bool SolidMoves(const Handle<Entity>& handle, const Entity& solid) const;
   std::vector<FloorBounds> CollectFloor() const;
   void CheckSolids();
   bool ResetCrowd(int capacity);
@@ -105,6 +110,13 @@ class Navigation {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int crowdCapacity_ = 0;
+  int crowdCount_ = 0;  // agents in the crowd now
+  struct SolidAnswer {
+    Handle<Entity> entity;
+    std::uint64_t stamp = 0;
+    bool moves = false;
+  };
+  mutable std::unordered_map<const Entity*, SolidAnswer> solidAnswers_;
   std::vector<NavAgent*> agents_;      // enabled agents, in registration order
   std::vector<NavSurface*> surfaces_;  // enabled surfaces
   std::vector<FloorBounds> builtFloor_;

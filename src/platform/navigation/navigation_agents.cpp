@@ -48,6 +48,17 @@ float WrapAngle(float radians) {
 }  // namespace
 
 void Navigation::ApplyParams(NavAgent& agent) {
+  // Walking, it steers round the others and keeps its distance from them;
+  // on the last stretch and standing it only keeps bodies apart, so that a
+  // line of people at 1 m does not push itself apart.
+  const bool walking = agent.hasDestination_ && !agent.arrived_ && !FinalApproach(agent);
+  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (walking) flags |= DT_CROWD_SEPARATION;
+  if (walking && agent.unguardedSeconds_ <= 0.f) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  const NavAgent::SentParams wanted{agent.radius, agent.height, agent.acceleration, agent.speed,
+                                    agent.avoidancePriority, flags};
+  // The crowd keeps what it was told: only a change is sent.
+  if (agent.paramsSent_ && agent.sentParams_ == wanted) return;
   dtCrowdAgentParams p{};
   p.radius = std::max(0.05f, agent.radius);
   p.height = std::max(0.1f, agent.height);
@@ -55,31 +66,23 @@ void Navigation::ApplyParams(NavAgent& agent) {
   p.maxSpeed = std::max(0.f, agent.speed);
   p.collisionQueryRange = p.radius * 8.f;
   p.pathOptimizationRange = p.radius * 15.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  // Walking, it steers round the others and keeps its distance from them;
-  // on the last stretch and standing it only keeps bodies apart, so that a
-  // line of people at 1 m does not push itself apart.
-  const bool walking = agent.hasDestination_ && !agent.arrived_ && !FinalApproach(agent);
-  if (walking) p.updateFlags |= DT_CROWD_SEPARATION;
-  if (walking && agent.unguardedSeconds_ <= 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = flags;
   const int band = std::clamp(agent.avoidancePriority / 25, 0, kAvoidanceBands - 1);
   p.obstacleAvoidanceType = static_cast<unsigned char>(band);
   p.separationWeight = 0.5f + 0.5f * static_cast<float>(band);
   p.queryFilterType = 0;
   p.userData = &agent;
   crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+  agent.sentParams_ = wanted;
+  agent.paramsSent_ = true;
 }
 
 void Navigation::AddToCrowd(NavAgent& agent) {
   if (!crowd_ || agent.crowdIndex_ >= 0) return;
-  if (crowd_->getAgentCount() > 0) {
-    bool full = true;
-    for (int i = 0; i < crowd_->getAgentCount() && full; ++i) full = crowd_->getAgent(i)->active;
-    if (full) {
-      // Grows the crowd; everyone is added again, this agent with them.
-      ResetCrowd(crowdCapacity_ * 2);
-      return;
-    }
+  if (crowdCount_ >= crowdCapacity_) {
+    // Grows the crowd; everyone is added again, this agent with them.
+    ResetCrowd(crowdCapacity_ * 2);
+    return;
   }
   std::uint32_t ref = 0;
   glm::vec3 at;
@@ -91,13 +94,18 @@ void Navigation::AddToCrowd(NavAgent& agent) {
   const auto pos = ToDetour(at);
   const int index = crowd_->addAgent(pos.data(), &p);
   if (index < 0) return;
+  ++crowdCount_;
   agent.crowdIndex_ = index;
   agent.stoppedInCrowd_ = false;
+  agent.paramsSent_ = false;
   ApplyParams(agent);
 }
 
 void Navigation::RemoveFromCrowd(NavAgent& agent) {
-  if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  if (crowd_ && agent.crowdIndex_ >= 0) {
+    crowd_->removeAgent(agent.crowdIndex_);
+    --crowdCount_;
+  }
   agent.crowdIndex_ = -1;
 }
 
@@ -193,7 +201,7 @@ void Navigation::AfterCrowd(NavAgent& agent, float seconds) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   agent.velocity_ = {ag->vel[0], 0.f, ag->vel[2]};
   Transform& transform = agent.entity().transform();
-  Rigidbody* body = agent.entity().GetComponent<Rigidbody>();
+  Rigidbody* body = agent.Body();
   if (body && body->enabled() && !body->isKinematic) {
     // The physics step right after this moves the body by its velocity.
     body->velocity = {ag->vel[0], body->velocity.y, ag->vel[2]};
