@@ -1,6 +1,7 @@
 // The trash bin: the player's pass, a worker's pass, and garbage back in the pool.
 #include <gtest/gtest.h>
 
+#include "core/item_ledger.hpp"
 #include "customer_rig.hpp"
 #include "stations/trash.hpp"
 
@@ -22,7 +23,9 @@ struct TrashRig {
   Trash& trash = bin.AddComponent<Trash>();
 };
 
-TEST(Trash, FiveDrinksGoOnePerFrameAndAreSwitchedOffNotPooled) {
+// Drinks are never reused: each leaves the world (counted as trashed) instead
+// of staying switched off in it.
+TEST(Trash, FiveDrinksGoOnePerFrameAndLeaveTheWorldNotPooled) {
   TrashRig t;
   t.rig.Carry(ItemType::Item, 5);
   std::vector<Handle<Entity>> drinks = t.rig.player.carry.stackData[0].items;
@@ -37,11 +40,8 @@ TEST(Trash, FiveDrinksGoOnePerFrameAndAreSwitchedOffNotPooled) {
   for (std::size_t i = 1; i < left.size(); ++i)
     EXPECT_GE(left[i - 1] - left[i], 0) << "never more than one...";
   for (std::size_t i = 1; i < left.size(); ++i) EXPECT_LE(left[i - 1] - left[i], 1) << "...item per frame";
-  for (const Handle<Entity>& drink : drinks) {
-    ASSERT_TRUE(drink);
-    EXPECT_FALSE(drink->activeSelf());
-    EXPECT_EQ(drink->parent(), &t.inside);
-  }
+  for (const Handle<Entity>& drink : drinks) EXPECT_FALSE(drink) << "destroyed";
+  EXPECT_EQ(ItemLedger::Current().Ended(ItemType::Item, ItemLedger::End::Trashed), 5);
   EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 20u) << "drinks do not join the garbage pool";
   EXPECT_FALSE(t.trash.isPlayerRoutine);
   EXPECT_EQ(GlobalData::TrashGarbageTutorial(), 1);

@@ -1,4 +1,5 @@
 #include "customers/counter.hpp"
+#include "core/item_ledger.hpp"
 
 #include <algorithm>
 #include <string>
@@ -57,6 +58,7 @@ void Counter::GenerateStackAtPrevValue() {
   for (int i = 0; i < stored; ++i) {
     SetShown(Guide, false);
     Entity* item = pattern.Instantiate(world(), nullptr);
+    ItemLedger::Made(*item);
     item->transform().SetPosition(anchor->transform().position() + glm::vec3(0.f, s.distanceY, 0.f));
     item->transform().SetRotation(kIdentity);
     Typer = item->GetComponent<PackageItem>();

@@ -1,4 +1,5 @@
 #include "stations/trash.hpp"
+#include "core/item_ledger.hpp"
 
 #include <algorithm>
 
@@ -21,9 +22,14 @@ namespace {
 
 const glm::quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
-// Garbage goes back to the pool; anything else is only switched off.
+// Garbage goes back to the pool; anything else is gone for good.
 void ThrowAway(Entity& item) {
   item.SetActive(false);
+  if (ItemKindOf(item) != Helper::ItemType::Garbage) {
+    ItemLedger::Ended(item, ItemLedger::End::Trashed);
+    item.world().Destroy(item);
+    return;
+  }
   if (TableManager* tables = TableManager::Find()) tables->AddItemInGarbageStack(item);
 }
 

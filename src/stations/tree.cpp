@@ -1,4 +1,5 @@
 #include "stations/tree.hpp"
+#include "core/item_ledger.hpp"
 
 #include <algorithm>
 #include <string>
@@ -103,6 +104,7 @@ Entity* Tree::MakeFruit() {
   if (!marker) marker = &fruit->AddComponent<PickupItems>();
   marker->ItemType = _ItemType;
   marker->FruitType = _FruitType;
+  ItemLedger::Made(*fruit);
   return fruit;
 }
 
