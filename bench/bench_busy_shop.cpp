@@ -24,7 +24,7 @@ constexpr double kWarmUpSeconds = 120.0;
 constexpr int kJuicePortions = 4000;
 
 void BM_BusyJuiceShopFrame(benchmark::State& state) {
-  BusyJuice shop(7, "bench-busy-shop");
+  BusyJuice shop(7, "bench-busy-shop", true);
   if (!shop.problem.empty()) {
     state.SkipWithError(shop.problem.c_str());
     return;

@@ -5,9 +5,7 @@
 // done, four workers hired with the top speed and capacity, both cashiers
 // hired, the juice machine upgraded), copied into a fresh folder. While the
 // map places no workforce of its own, bench/data/juice-workforce.json adds the
-// worker manager, the four workers and the HR room's volume. The customer
-// manager's count is raised by the walk-in seats, so the line can stay full
-// while every table is taken.
+// worker manager, the four workers and the HR room's volume.
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,7 +32,11 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 class BusyJuice {
  public:
-  explicit BusyJuice(std::uint64_t seed, std::string_view label) {
+  // `seatedCustomersToo`: the customer manager makes as many customers again
+  // as there are walk-in seats, so that the line stays full while the tables
+  // fill (the map's own count is the line's length). The line then reaches
+  // out of the door whenever the tables are short of guests.
+  BusyJuice(std::uint64_t seed, std::string_view label, bool seatedCustomersToo) {
     data_ = fs::temp_directory_path() / ("freshstand-" + std::string(label) + "-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(data_, ec);
@@ -64,7 +66,7 @@ class BusyJuice {
       return;
     }
     queueLength = manager->MaxCounter;
-    manager->MaxCounter += WalkInSeats();
+    if (seatedCustomersToo) manager->MaxCounter += WalkInSeats();
   }
   ~BusyJuice() {
     session.reset();

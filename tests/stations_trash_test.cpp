@@ -105,5 +105,33 @@ TEST(Trash, AWorkerWithNothingIsFreedAtOnce) {
   EXPECT_EQ(worker.LastMove(), "MakeDecision");
 }
 
+// A worker freed at the bin, then loaded while it still stands in the bin's
+// volume (a table beside the bin handed it garbage), never steps in again:
+// the bin empties it all the same, once.
+TEST(Trash, AWorkerLoadedWhileStandingInTheBinIsEmptiedOnce) {
+  TrashRig t;
+  Entity& e = t.rig.world.CreateEntity("Worker");
+  e.SetTag("Worker");
+  auto& worker = e.AddComponent<test::RecordingWorker>();
+  worker.Data.parent = &e;
+  worker.State = Helper::WorkerState::OnTable;
+  t.rig.world.SendTriggerEnter(t.bin, e);
+  t.rig.Run(1.2);
+  ASSERT_EQ(worker.LastMove(), "MakeDecision");
+  for (int i = 0; i < 2; ++i) {
+    Entity& bag = *testing::KindTemplate("Bag", ItemType::Garbage).Instantiate(t.rig.world, &e);
+    worker.Data.items.emplace_back(&bag);
+    worker.Data.count += 1;
+  }
+  worker.State = Helper::WorkerState::OnTable;
+  for (int step = 0; step < 10; ++step) {
+    t.rig.world.SendTriggerStay(t.bin, e);
+    t.rig.Run(0.05);
+  }
+  EXPECT_TRUE(worker.Data.items.empty());
+  EXPECT_EQ(worker.State, Helper::WorkerState::Free);
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 22u) << "each bag once";
+}
+
 }  // namespace
 }  // namespace freshstand

@@ -156,11 +156,20 @@ void CollectFruitCrate::SendWorkerOn(WorkerBase& worker) {
     worker.MakeFirstMove();
     return;
   }
+  // It waits while the pile stays high, looking again every pause: field work
+  // faster than the machine uses crates would pile them up without end.
   const Handle<WorkerBase> field = &worker;
+  const Handle<CollectFruitCrate> self = this;
   world().tweens().DelayedCall(
       kFieldWorkerPauseSeconds,
-      [field] {
-        if (WorkerBase* w = field.get()) w->MakeFirstMove();
+      [self, field] {
+        WorkerBase* w = field.get();
+        if (!w) return;
+        if (CollectFruitCrate* point = self.get()) {
+          point->SendWorkerOn(*w);
+        } else {
+          w->MakeFirstMove();
+        }
       },
       true, Handle<Object>(&worker));
 }
