@@ -80,6 +80,9 @@ class GameContext {
   RemoteConfigState remoteConfig = RemoteConfigState::Absent;  // RemoteConfigGate
   int legacyCash = 0;                                          // GameManager's legacy cash counter
   ItemLedger items;                                            // goods made and ended (item_ledger.hpp)
+  // The workers on active entities (each Worker joins when enabled), so that
+  // a worker's claims are checked against the others without a world scan.
+  std::vector<Handle<Object>> activeWorkers;
 
   // The session's item transfers (StackManager::Instance()).
   StackManager& stackManager();

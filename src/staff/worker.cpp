@@ -61,6 +61,8 @@ void Worker::Start() {
   if (!isWorking) MakeDecision();
 }
 
+void Worker::OnEnable() { GameContext::Current().activeWorkers.emplace_back(static_cast<Object*>(this)); }
+
 void Worker::OnDisable() {
   // Its routines stop with it: nothing it claimed may stay claimed.
   StartDecisionRoutine = false;
@@ -69,6 +71,17 @@ void Worker::OnDisable() {
   ReleaseClaims();
   isWorking = false;
   walk_ = Walk::None;
+  std::erase_if(GameContext::Current().activeWorkers,
+                [this](const Handle<Object>& w) { return !w || w.get() == static_cast<Object*>(this); });
+}
+
+std::vector<const Worker*> Worker::OtherActiveWorkers() const {
+  std::vector<const Worker*> out;
+  for (const Handle<Object>& w : GameContext::Current().activeWorkers) {
+    const auto* other = static_cast<const Worker*>(w.get());
+    if (other && other != this) out.push_back(other);
+  }
+  return out;
 }
 
 void Worker::Update() {
