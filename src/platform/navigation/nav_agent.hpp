@@ -93,6 +93,7 @@ class NavAgent final : public Component {
   SentParams sentParams_{};
   bool paramsSent_ = false;
   Handle<Rigidbody> body_;
+  glm::vec2 coasted_{0.f};  // walked at its velocity since the crowd last steered
   bool bodyLooked_ = false;
   bool hadBody_ = false;
 

@@ -309,10 +309,21 @@ void Navigation::Step(float seconds) {
     CheckSolids();
   }
   if (!crowd_) return;
+  // The crowd steers every kCrowdEverySteps physics steps, over the time since
+  // it last did, and at once when a new destination is to be planned; in
+  // between, agents walk on at their velocity (see Coast).
+  crowdSeconds_ += seconds;
+  const bool planning = std::any_of(agents_.begin(), agents_.end(), [](const NavAgent* a) { return a->requestDue_; });
+  if (steps_ % kCrowdEverySteps != 0 && !planning) {
+    for (NavAgent* agent : agents_) Coast(*agent, seconds);
+    return;
+  }
+  const float elapsed = crowdSeconds_;
+  crowdSeconds_ = 0.f;
   // No user code runs below, so the list stays as it is.
   for (NavAgent* agent : agents_) BeforeCrowd(*agent);
-  crowd_->update(seconds, nullptr);
-  for (NavAgent* agent : agents_) AfterCrowd(*agent, seconds);
+  crowd_->update(elapsed, nullptr);
+  for (NavAgent* agent : agents_) AfterCrowd(*agent, elapsed);
 }
 
 }  // namespace freshstand

@@ -40,6 +40,10 @@ class NavSurface;
 class Navigation {
  public:
   static constexpr int kSolidCheckSteps = 5;  // physics steps between looks at the solids
+  // Physics steps per crowd update (25 Hz): steering, avoidance and path
+  // following are the navigation's main cost, and agents walking a step at
+  // their last velocity in between keep moving smoothly and stay apart.
+  static constexpr int kCrowdEverySteps = 2;
   static constexpr float kArriveDistance = 0.1f;
 
   explicit Navigation(World& world);
@@ -90,6 +94,9 @@ class Navigation {
   void RequestMove(NavAgent& agent);
   void BeforeCrowd(NavAgent& agent);
   void AfterCrowd(NavAgent& agent, float seconds);
+  // A step without the crowd: an agent that moves its entity walks on at its
+  // velocity (a body's physics does that by itself).
+  void Coast(NavAgent& agent, float seconds);
   void WatchProgress(NavAgent& agent, float seconds);
   // In a straight line to a destination close by.
   bool FinalApproach(const NavAgent& agent) const;
@@ -123,6 +130,7 @@ class Navigation {
   std::vector<FloorShape> builtSolids_;
   bool surfacesChanged_ = false;
   std::uint64_t steps_ = 0;
+  float crowdSeconds_ = 0.f;  // physics time since the crowd last steered
 };
 
 }  // namespace freshstand

@@ -160,14 +160,16 @@ void Navigation::BeforeCrowd(NavAgent& agent) {
   ApplyParams(agent);
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
   // Something else moved the entity (the physics pushed its body out of a
-  // wall, a script placed it): the crowd takes it from there.
+  // wall, a script placed it): the crowd takes it from there. The steps it
+  // coasted since the crowd last steered are not such a move.
   const glm::vec3 p = agent.entity().transform().position();
-  const float dx = p.x - ag->npos[0], dz = p.z - ag->npos[2];
+  const float dx = p.x - ag->npos[0] - agent.coasted_.x, dz = p.z - ag->npos[2] - agent.coasted_.y;
+  agent.coasted_ = glm::vec2(0.f);
   if (dx * dx + dz * dz > 1.f) {
     Warp(agent, p);
     ag = crowd_->getEditableAgent(agent.crowdIndex_);
   } else if (dx * dx + dz * dz > 1e-8f) {
-    const float to[3] = {p.x, ag->npos[1], p.z};
+    const float to[3] = {ag->npos[0] + dx, ag->npos[1], ag->npos[2] + dz};
     ag->corridor.movePosition(to, query_.get(), &WalkFilter());
     dtVcopy(ag->npos, ag->corridor.getPos());
   }
@@ -191,6 +193,19 @@ void Navigation::BeforeCrowd(NavAgent& agent) {
       crowd_->resetMoveTarget(agent.crowdIndex_);
     }
   }
+}
+
+void Navigation::Coast(NavAgent& agent, float seconds) {
+  if (agent.crowdIndex_ < 0 || agent.isStopped) return;
+  Rigidbody* body = agent.Body();
+  if (body && body->enabled() && !body->isKinematic) return;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  if (ag->vel[0] == 0.f && ag->vel[2] == 0.f) return;
+  const glm::vec2 step{ag->vel[0] * seconds, ag->vel[2] * seconds};
+  Transform& transform = agent.entity().transform();
+  const glm::vec3 p = transform.position();
+  transform.SetPosition({p.x + step.x, p.y, p.z + step.y});
+  agent.coasted_ += step;
 }
 
 void Navigation::AfterCrowd(NavAgent& agent, float seconds) {
@@ -237,8 +252,9 @@ void Navigation::AfterCrowd(NavAgent& agent, float seconds) {
     return;
   }
   if (agent.stoppingDistance > kArriveDistance && agent.acceleration > 0.f) {
-    // Brakes in time to stand at the stopping distance.
-    arriveWithin += speed2 / (2.f * agent.acceleration);
+    // Brakes in time to stand at the stopping distance, counting the way it
+    // walks on before the crowd looks again.
+    arriveWithin += speed2 / (2.f * agent.acceleration) + std::sqrt(speed2) * seconds;
   }
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && agent.sidestepSeconds_ <= 0.f && ag->ncorners <= 1 &&
       toGoal <= arriveWithin) {
