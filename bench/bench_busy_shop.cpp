@@ -35,9 +35,10 @@ void BM_BusyJuiceShopFrame(benchmark::State& state) {
   // cleared or for their second guest).
   shop.session->RunFor(kWarmUpSeconds, kFrame);
   if (static_cast<int>(shop.manager->CustomerQueue.size()) < shop.queueLength || shop.Seated() == 0) {
-    const std::string why = "the shop is not busy after " + std::to_string(kWarmUpSeconds) + " s: " +
-                            std::to_string(shop.Seated()) + " of " + std::to_string(shop.WalkInSeats()) +
-                            " seated, " + std::to_string(shop.manager->CustomerQueue.size()) + " of " +
+    const std::string why = "the shop is not busy after " + std::to_string(kWarmUpSeconds) +
+                            " s: " + std::to_string(shop.Seated()) + " of " +
+                            std::to_string(shop.WalkInSeats()) + " seated, " +
+                            std::to_string(shop.manager->CustomerQueue.size()) + " of " +
                             std::to_string(shop.queueLength) + " in line";
     state.SkipWithError(why.c_str());
     return;
@@ -69,13 +70,29 @@ void BM_BusyJuiceShopFrame(benchmark::State& state) {
   state.counters["queue"] = queueSum / frames;
   state.counters["agents"] = static_cast<double>(world.navigation().agentCount());
   state.counters["entities"] = static_cast<double>(world.entityCount());
-  std::printf("busy juice shop: median frame %.1f us, p99 %.1f us, %.0f simulated s per wall s, "
-              "%.1f of %d seated, line %.1f of %d, %zu agents, %zu entities\n",
-              median, p99, simPerWall, seatedSum / frames, shop.WalkInSeats(), queueSum / frames,
-              shop.queueLength, world.navigation().agentCount(), world.entityCount());
+  std::printf(
+      "busy juice shop: median frame %.1f us, p99 %.1f us, %.0f simulated s per wall s, "
+      "%.1f of %d seated, line %.1f of %d, %zu agents, %zu entities\n",
+      median, p99, simPerWall, seatedSum / frames, shop.WalkInSeats(), queueSum / frames, shop.queueLength,
+      world.navigation().agentCount(), world.entityCount());
 }
 // 6,000 frames: 100 s of play.
 BENCHMARK(BM_BusyJuiceShopFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The juice map's whole navmesh, built as at load: every area open, so every
+// wall, counter, table and machine cuts its footprint out of the floor.
+void BM_JuiceMapNavMeshBuild(benchmark::State& state) {
+  BusyJuice shop(7, "bench-juice-navmesh", false);
+  if (!shop.problem.empty()) {
+    state.SkipWithError(shop.problem.c_str());
+    return;
+  }
+  SessionContext::Scope scope(shop.session->context());
+  Navigation& nav = shop.session->world().navigation();
+  for (auto _ : state) benchmark::DoNotOptimize(nav.Rebuild());
+  state.counters["tiles"] = static_cast<double>(nav.mesh().tileCount());
+}
+BENCHMARK(BM_JuiceMapNavMeshBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace freshstand::bench

@@ -148,7 +148,8 @@ Audit AuditItems(World& world, const ItemLedger& ledger) {
     const auto at = onStacks.find(&e);
     const int times = at == onStacks.end() ? 0 : at->second;
     if (times > 1) {
-      audit.problems.push_back("a " + KindName(kind) + " is on " + std::to_string(times) + " stacks: " + e.Path());
+      audit.problems.push_back("a " + KindName(kind) + " is on " + std::to_string(times) +
+                               " stacks: " + e.Path());
     } else if (times == 0 && !world.tweens().IsTweening(e) && e.activeInHierarchy() && !Held(world, e)) {
       audit.problems.push_back("a " + KindName(kind) + " is on no stack and not in flight: " + e.Path());
     }
@@ -238,26 +239,28 @@ void BM_JuiceShopSoak(benchmark::State& state) {
         nextAudit += kAuditEvery;
         audits += 1;
         Audit audit = AuditItems(world, ItemLedger::Current());
-        for (std::string& p : audit.problems) problems.push_back("at " + std::to_string(now - start) + " s: " + p);
+        for (std::string& p : audit.problems)
+          problems.push_back("at " + std::to_string(now - start) + " s: " + p);
       }
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double played = world.time().time - start;
     if (problems.empty() && seconds >= 2 * kEntityPhase &&
         static_cast<double>(lastPhasePeak) > static_cast<double>(firstPhasePeak) * kEntityGrowth) {
-      problems.push_back("the entity count grew: " + std::to_string(firstPhasePeak) + " at most in the first half hour, " +
-                         std::to_string(lastPhasePeak) + " in the last");
+      problems.push_back("the entity count grew: " + std::to_string(firstPhasePeak) +
+                         " at most in the first half hour, " + std::to_string(lastPhasePeak) +
+                         " in the last");
     }
 
     const ItemLedger& ledger = ItemLedger::Current();
-    std::printf("juice shop soak: %.0f simulated s in %.1f wall s (%.0f s per s), %d item audits\n", played, wall,
-                played / wall, audits);
+    std::printf("juice shop soak: %.0f simulated s in %.1f wall s (%.0f s per s), %d item audits\n", played,
+                wall, played / wall, audits);
     for (const WorkerWatch& w : watches) {
-      std::printf("  %s: %d tasks completed; longest on a task before completing it %.1f s; longest between "
-                  "two completions %.1f s; idle with nothing to do %.0f%% of the time\n",
-                  w.name.c_str(), w.completed, std::max(w.longestOnTask, w.onTaskSince),
-                  std::max(w.longestBetween, world.time().time - w.lastCompleted), 100.0 * w.idle / played);
+      std::printf(
+          "  %s: %d tasks completed; longest on a task before completing it %.1f s; longest between "
+          "two completions %.1f s; idle with nothing to do %.0f%% of the time\n",
+          w.name.c_str(), w.completed, std::max(w.longestOnTask, w.onTaskSince),
+          std::max(w.longestBetween, world.time().time - w.lastCompleted), 100.0 * w.idle / played);
     }
     for (ItemType kind : kGoods) {
       std::printf("  %s: %lld made", KindName(kind).c_str(), static_cast<long long>(ledger.Made(kind)));

@@ -37,7 +37,8 @@ class BusyJuice {
   // fill (the map's own count is the line's length). The line then reaches
   // out of the door whenever the tables are short of guests.
   BusyJuice(std::uint64_t seed, std::string_view label, bool seatedCustomersToo) {
-    data_ = fs::temp_directory_path() / ("freshstand-" + std::string(label) + "-" + std::to_string(::getpid()));
+    data_ =
+        fs::temp_directory_path() / ("freshstand-" + std::string(label) + "-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(data_, ec);
     fs::copy(fs::path(FRESHSTAND_BENCH_DATA) / "busy-juice", data_, fs::copy_options::recursive, ec);

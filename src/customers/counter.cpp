@@ -1,11 +1,11 @@
 #include "customers/counter.hpp"
-#include "core/item_ledger.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"

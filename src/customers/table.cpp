@@ -1,10 +1,10 @@
 #include "customers/table.hpp"
-#include "core/item_ledger.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"

@@ -1,9 +1,9 @@
 #include "stations/fruit_washing_machine.hpp"
-#include "core/item_ledger.hpp"
 
 #include <algorithm>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"

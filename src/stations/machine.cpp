@@ -1,12 +1,12 @@
 // Start, production, the conveyor and storing. Unloading lives in
 // machine_unloading.cpp.
 #include "stations/machine.hpp"
-#include "core/item_ledger.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"

@@ -1,10 +1,10 @@
 #include "stations/trash.hpp"
-#include "core/item_ledger.hpp"
 
 #include <algorithm>
 
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
+#include "core/item_ledger.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"
 #include "core/worker_base.hpp"

@@ -146,13 +146,15 @@ int NavMesh::RebuildAreas(const std::vector<FloorBounds>& areas, const std::vect
   return static_cast<int>(tiles.size());
 }
 
-void NavMesh::BuildTiles(const std::vector<std::pair<int, int>>& tiles, const std::vector<FloorShape>& solids) {
+void NavMesh::BuildTiles(const std::vector<std::pair<int, int>>& tiles,
+                         const std::vector<FloorShape>& solids) {
   // Voxelising a tile reads only the settings, the floor and the solids, so
   // tiles are made side by side; they join the mesh one by one, in order.
   std::vector<TileData> made(tiles.size());
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostBuildThreads);
   if (tiles.size() < kParallelFromTiles || threads == 1) {
-    for (std::size_t i = 0; i < tiles.size(); ++i) made[i] = MakeTile(tiles[i].first, tiles[i].second, solids);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      made[i] = MakeTile(tiles[i].first, tiles[i].second, solids);
   } else {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -176,7 +178,6 @@ void NavMesh::BuildTiles(const std::vector<std::pair<int, int>>& tiles, const st
 }
 
 NavMesh::TileData NavMesh::MakeTile(int tx, int tz, const std::vector<FloorShape>& solids) const {
-
   const float cs = settings_.cellSize;
   const float tileWorld = static_cast<float>(settings_.tileCells) * cs;
   rcConfig cfg{};

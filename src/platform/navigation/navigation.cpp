@@ -313,7 +313,8 @@ void Navigation::Step(float seconds) {
   // it last did, and at once when a new destination is to be planned; in
   // between, agents walk on at their velocity (see Coast).
   crowdSeconds_ += seconds;
-  const bool planning = std::any_of(agents_.begin(), agents_.end(), [](const NavAgent* a) { return a->requestDue_; });
+  const bool planning =
+      std::any_of(agents_.begin(), agents_.end(), [](const NavAgent* a) { return a->requestDue_; });
   if (steps_ % kCrowdEverySteps != 0 && !planning) {
     for (NavAgent* agent : agents_) Coast(*agent, seconds);
     return;

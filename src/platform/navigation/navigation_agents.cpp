@@ -55,8 +55,8 @@ void Navigation::ApplyParams(NavAgent& agent) {
   unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (walking) flags |= DT_CROWD_SEPARATION;
   if (walking && agent.unguardedSeconds_ <= 0.f) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  const NavAgent::SentParams wanted{agent.radius, agent.height, agent.acceleration, agent.speed,
-                                    agent.avoidancePriority, flags};
+  const NavAgent::SentParams wanted{
+      agent.radius, agent.height, agent.acceleration, agent.speed, agent.avoidancePriority, flags};
   // The crowd keeps what it was told: only a change is sent.
   if (agent.paramsSent_ && agent.sentParams_ == wanted) return;
   dtCrowdAgentParams p{};
