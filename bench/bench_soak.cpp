@@ -17,7 +17,7 @@
 //   - the entity count stays bounded: the last half hour's peak is within 2%
 //     of the first half hour's.
 // Any failure ends the run with an error naming it. scripts/soak builds and
-// runs it. Goods of stations still to come (packages, the drive-thru) join the
+// runs it. Goods of stations still to come (the drive-thru's cars) join the
 // accounting by adding their kinds to kGoods and their stacks to CollectStacks.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +40,8 @@
 #include "player/stack_controller.hpp"
 #include "staff/worker.hpp"
 #include "stations/fruit_washing_machine.hpp"
+#include "stations/package_pickup.hpp"
+#include "stations/package_table.hpp"
 #include "stations/tree.hpp"
 
 namespace freshstand::bench {
@@ -52,7 +54,7 @@ constexpr double kTaskWindow = 60.0;  // longest a hired worker may go without c
 constexpr double kAuditEvery = 30.0;  // seconds between two item audits
 constexpr double kEntityPhase = 1800.0;
 constexpr double kEntityGrowth = 1.02;
-constexpr std::array kGoods = {ItemType::Fruit, ItemType::FruitCrate, ItemType::Item};
+constexpr std::array kGoods = {ItemType::Fruit, ItemType::FruitCrate, ItemType::Item, ItemType::ItemPackage};
 
 double SoakSeconds() {
   if (const char* text = std::getenv("FRESHSTAND_SOAK_SECONDS")) {
@@ -67,6 +69,7 @@ std::string KindName(ItemType kind) {
     case ItemType::Fruit: return "fruit";
     case ItemType::FruitCrate: return "crate";
     case ItemType::Item: return "drink";
+    case ItemType::ItemPackage: return "box";
     default: return "kind " + std::to_string(static_cast<int>(kind));
   }
 }
@@ -95,12 +98,14 @@ std::vector<const StackData*> CollectStacks(const World& world) {
   for (const Worker* w : world.FindComponents<Worker>(true)) out.push_back(&w->Data);
   for (const CustomerMovement* c : world.FindComponents<CustomerMovement>(true)) all(c->Data);
   for (const Table* t : world.FindComponents<Table>(true)) all(t->TableItemsStack);
+  for (const PackagePickup* p : world.FindComponents<PackagePickup>(true)) all(p->stackData);
   return out;
 }
 
 // Off any stack but still held: a drink being filled at a machine's spout, a
 // fruit growing on a tree before it joins the tree's stack, a new crate resting
-// at the washing machine's outlet, a drink being eaten at a table.
+// at the washing machine's outlet, a drink being eaten at a table, the open
+// box at the package table and the drinks landing in it.
 bool Held(const World& world, const Entity& item) {
   for (const Machine* m : world.FindComponents<Machine>(true)) {
     if (m->ItemInProduction() == &item) return true;
@@ -117,6 +122,9 @@ bool Held(const World& world, const Entity& item) {
   }
   for (const Table* t : world.FindComponents<Table>(true)) {
     if (t->Poper.get() == &item) return true;
+  }
+  for (const PackageTable* p : world.FindComponents<PackageTable>(true)) {
+    if (p->Box.get() == &item || item.parent() == p->Box.get()) return true;
   }
   return false;
 }

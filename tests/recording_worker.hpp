@@ -25,6 +25,7 @@ class RecordingWorker : public WorkerBase {
   void CheckWorkererCarryItems() override { calls.emplace_back("CheckWorkererCarryItems"); }
   void MoveTowardCounter() override { Move("MoveTowardCounter"); }
   void MoveTowardPackageCounter() override { Move("MoveTowardPackageCounter"); }
+  void MoveTowardDriveThruCounter() override { Move("MoveTowardDriveThruCounter"); }
   void MoveTowardHR() override { Move("MoveTowardHR"); }
   void MoveTowardTrash() override { Move("MoveTowardTrash"); }
   void MakeDecision() override { Move("MakeDecision"); }

@@ -1,6 +1,7 @@
 #include "app/window_loop.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/headless.hpp"
 #include "platform/hud/hud.hpp"
+#include "platform/log/log.hpp"
 #include "platform/services/offline_services.hpp"
 #include "render/audio/audio_output.hpp"
 #include "render/device/window_devices.hpp"
@@ -23,6 +25,10 @@ namespace {
 // Screenshot runs step the game by whole frames of this length, whatever the
 // machine's speed, so the picture is the same on every machine.
 constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
+
+// Taken while the program's statics are set up, just before main: start-up
+// time is measured from here to the first frame on screen.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -89,7 +95,13 @@ int RunWindow(GameSession& session, const Options& options) {
     session.Frame(real * options.speed);
     audio.Update(world);
     window->Render(world);
-    ++frames;
+    if (++frames == 1) {
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count();
+      Log::Info("first frame on screen " + std::to_string(static_cast<int>(ms)) + " ms after start");
+      // Start-up's scratch memory (sprite canvases, mipmap levels, the driver's
+      // shader compiles) is free by now: hand it back rather than keep it resident.
+      malloc_trim(0);
+    }
     if (screenshot && frames >= options.frames) {
       if (!window->SaveScreenshot(options.screenshot, error)) return ReportError(error);
       const render::RenderStats& s = window->stats();

@@ -30,6 +30,7 @@ std::string_view ItemLedger::Name(End how) {
     case End::IntoMachine: return "into a machine";
     case End::Eaten: return "eaten";
     case End::LeftWithCustomer: return "left with a customer";
+    case End::Packed: return "packed";
     case End::Sold: return "sold";
     case End::Trashed: return "trashed";
     case End::Count: break;

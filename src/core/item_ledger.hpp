@@ -29,6 +29,7 @@ struct ItemLedger {
     IntoMachine,       // a crate emptied into a machine's fruit portions
     Eaten,             // eaten at a table
     LeftWithCustomer,  // still in a leaving customer's hands
+    Packed,            // packed into a box at the package table
     Sold,              // handed over and gone with a buyer (cars at the drive-thru)
     Trashed,           // thrown into the trash
     Count,

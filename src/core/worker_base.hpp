@@ -50,6 +50,7 @@ class WorkerBase : public Component, public WorkerCarrier {
   // The moves a station sends a worker on with.
   virtual void MoveTowardCounter() = 0;
   virtual void MoveTowardPackageCounter() = 0;
+  virtual void MoveTowardDriveThruCounter() = 0;
   virtual void MoveTowardHR() = 0;
   virtual void MoveTowardTrash() = 0;
   virtual void MakeDecision() = 0;

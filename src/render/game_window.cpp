@@ -16,6 +16,9 @@ constexpr int kRequiredGlVersion = 33;
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+  // The meshes and the atlas need no GL: they are made while the video
+  // system starts and the context is created, which takes about as long.
+  std::future<RendererAssets> assets = RendererAssets::BuildInBackground();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
@@ -58,7 +61,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
   } else {
     SDL_GL_SetSwapInterval(0);
   }
-  w->renderer_ = Renderer::Create(error);
+  w->renderer_ = Renderer::Create(assets.get(), error);
   if (!w->renderer_) return nullptr;
   w->targets_ = std::make_unique<RenderTargets>();
   if (!w->targets_->Ensure(w->drawableSize(), w->msaa_)) {

@@ -1,21 +1,15 @@
 #include "render/renderer.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/world/world.hpp"
 #include "render/gl/gl_program.hpp"
 #include "render/gl/shaders.hpp"
 
-#ifndef FRESHSTAND_FONT_DIR
-#define FRESHSTAND_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
-
 namespace freshstand::render {
 
 namespace {
-// World texts use the bold face: it stays readable small and outlined.
-constexpr const char* kWorldFont = FRESHSTAND_FONT_DIR "/DejaVuSans-Bold.ttf";
-
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 void SetMat4(GLuint program, const char* name, const glm::mat4& m) {
@@ -37,8 +31,14 @@ void Stream(GLenum target, GLuint buffer, std::size_t& capacity, std::size_t byt
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error, std::string* fontWarning) {
+  RendererAssets assets = RendererAssets::Build();
+  if (fontWarning) *fontWarning = assets.fontWarning;
+  return Create(std::move(assets), error);
+}
+
+std::unique_ptr<Renderer> Renderer::Create(RendererAssets assets, std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
-  if (!r->Init(error, fontWarning)) return nullptr;
+  if (!r->Init(std::move(assets), error)) return nullptr;
   return r;
 }
 
@@ -53,12 +53,11 @@ Renderer::~Renderer() {
   if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
-bool Renderer::Init(std::string& error, std::string* fontWarning) {
-  library_ = std::make_unique<ModelLibrary>();
-  atlas_ = std::make_unique<Atlas>();
-  PaintSprites(*atlas_);
-  std::string fontError;
-  if (!LoadGlyphs(*atlas_, kWorldFont, fontError) && fontWarning) *fontWarning = fontError;
+bool Renderer::Init(RendererAssets assets, std::string& error) {
+  library_ = std::move(assets.library);
+  atlas_ = std::move(assets.atlas);
+  atlasMips_ = std::move(assets.atlasMips);
+  atlasMipsVersion_ = assets.mipsVersion;
   builder_ = std::make_unique<FrameBuilder>(*library_, *atlas_);
 
   modelProgram_ = BuildProgram("model", shaders::kModelVertex, shaders::kModelFragment, error);
@@ -140,15 +139,40 @@ void Renderer::UploadMeshes() {
 }
 
 void Renderer::UploadAtlas() {
+  if (atlas_->released()) return;
+  if (atlasMipsVersion_ != atlas_->version()) atlasMips_ = atlas_->MipChain();
+  const GLsizei levels = static_cast<GLsizei>(atlasMips_.size() + 1);
+  // Immutable storage where the driver has it: allocated once, with no
+  // second copy of the image while the levels come in.
+  const bool immutable = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  if (immutable && atlasVersion_ >= 0) {
+    glDeleteTextures(1, &atlasTexture_);
+    glGenTextures(1, &atlasTexture_);
+  }
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Atlas::kWidth, Atlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               atlas_->pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (immutable) glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, Atlas::kWidth, Atlas::kHeight);
+  int w = Atlas::kWidth, h = Atlas::kHeight;
+  for (GLint level = 0; level < levels; ++level) {
+    const void* data = level == 0 ? atlas_->pixels().data() : atlasMips_[level - 1].data();
+    if (immutable) {
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    }
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   atlasVersion_ = atlas_->version();
+  // The image and its levels live on in the driver; the CPU copies go.
+  atlasMips_ = {};
+  atlasMipsVersion_ = -1;
+  atlas_->ReleasePixels();
 }
 
 void Renderer::Render(const World& world, glm::ivec2 viewport) {

@@ -14,6 +14,7 @@
 
 #include "render/atlas/atlas.hpp"
 #include "render/models/model_library.hpp"
+#include "render/renderer_assets.hpp"
 #include "render/scene/frame.hpp"
 #include "render/scene/frame_builder.hpp"
 
@@ -43,6 +44,8 @@ class Renderer {
   // Builds the model library and the atlas and uploads them. The font is
   // optional: without it world texts are not drawn (the message says why).
   static std::unique_ptr<Renderer> Create(std::string& error, std::string* fontWarning = nullptr);
+  // The same from assets built beforehand (see RendererAssets::BuildInBackground).
+  static std::unique_ptr<Renderer> Create(RendererAssets assets, std::string& error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -63,7 +66,7 @@ class Renderer {
 
  private:
   Renderer() = default;
-  bool Init(std::string& error, std::string* fontWarning);
+  bool Init(RendererAssets assets, std::string& error);
   void UploadMeshes();
   void UploadAtlas();
   void DrawSky();
@@ -90,6 +93,8 @@ class Renderer {
   GLuint skyVao_ = 0;
   GLuint atlasTexture_ = 0;
   int atlasVersion_ = -1;
+  std::vector<std::vector<std::uint8_t>> atlasMips_;  // made ahead for atlasMipsVersion_
+  int atlasMipsVersion_ = -1;
   std::size_t instanceCapacity_ = 0, shadowCapacity_ = 0, quadCapacity_ = 0;
   int drawCalls_ = 0;
 };

@@ -15,11 +15,14 @@
 #include "player/register_player_types.hpp"
 #include "services/services_types.hpp"
 #include "sim/game_session.hpp"
+#include "sim/kit_demo.hpp"
 #include "sim/sandbox.hpp"
 #include "staff/register_staff_types.hpp"
 #include "stations/register_fruit_types.hpp"
 #include "stations/register_station_types.hpp"
+#include "ui/kit/register_kit_ui_types.hpp"
 #include "ui/register_ui_types.hpp"
+#include "unlocks/kit/register_kit_unlock_types.hpp"
 #include "unlocks/register_unlock_types.hpp"
 
 namespace freshstand {
@@ -56,10 +59,13 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterSoundTypes(registry);
   RegisterCashTypes(registry);
   RegisterUnlockTypes(registry);
+  RegisterKitUiTypes(registry);
+  RegisterKitUnlockTypes(registry);
   RegisterServicesTypes(registry);
   RegisterFruitStationTypes(registry);
   RegisterStaffTypes(registry);
   RegisterSandboxTypes(registry);
+  RegisterKitDemoTypes(registry);
 }
 
 }  // namespace freshstand

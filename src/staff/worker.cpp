@@ -15,6 +15,7 @@
 #include "stations/collect_fruit_crate.hpp"
 #include "stations/fruit_washing_machine.hpp"
 #include "stations/machine.hpp"
+#include "stations/package_pickup.hpp"
 #include "stations/trash.hpp"
 #include "stations/tree.hpp"
 
@@ -228,11 +229,11 @@ void Worker::DOCollectFruitCrate() {
   WalkTo(EntityOf(targetCollectFruitCrate.get()), Walk::Station, "DOCollectFruitCrate");
 }
 
-// The package pick-up box joins with its station; until a map has one there
-// is no place to walk to, and the worker is freed.
 void Worker::MoveTowardPackagePickupPoint() {
   SetBalloon(false);
-  WalkTo(nullptr, Walk::Station, "MoveTowardPackagePickupPoint");
+  const StoreManager* stations = Registry();
+  targetPackageTableItem = stations ? stations->GetPackageBoxCounter() : nullptr;
+  WalkTo(EntityOf(targetPackageTableItem.get()), Walk::Station, "MoveTowardPackagePickupPoint");
 }
 
 void Worker::MoveTowardTable(int TableIndex) {

@@ -38,6 +38,10 @@ class Worker : public WorkerBase {
   // The sale counter needs stock below this many items (one worker, then more).
   static constexpr int kCounterLowOneWorker = 3;
   static constexpr int kCounterLowMoreWorkers = 6;
+  // The package counter is stocked only while fewer boxes than this wait at the pick-up.
+  static constexpr int kPackagesEnoughOnPickup = 5;
+  // A drive-thru counter holding some boxes but fewer than this is left to its cars.
+  static constexpr int kDriveThruFullFrom = 5;
   // Animator parameters the renderer poses.
   static constexpr std::string_view kRunParameter = "Run";
   static constexpr std::string_view kCarryParameter = "Carry";
@@ -77,6 +81,7 @@ class Worker : public WorkerBase {
   void CheckWorkererCarryItems() override;
   void MoveTowardCounter() override;
   void MoveTowardPackageCounter() override;
+  void MoveTowardDriveThruCounter() override;
   void MoveTowardHR() override;
   void MoveTowardTrash() override;
   void MakeDecision() override;
@@ -85,7 +90,6 @@ class Worker : public WorkerBase {
   void DOCollectFruitCrate() override;
 
   // ---- the other moves
-  void MoveTowardDriveThruCounter();
   void DoCounterWork();
   void DoFeildWork();
   void MoveTowardPackagePickupPoint();
@@ -112,6 +116,12 @@ class Worker : public WorkerBase {
 
   // ---- queries on the live stations
   bool isCounterEmpty() const;
+  bool isPackageCounterEmpty() const;
+  bool isMaxPackagesBoxAvailable() const;  // fewer than 5 boxes at the pick-up
+  bool isPackagesBoxAvaiable() const;      // a box waits at the pick-up
+  bool isDriveThruEmpty() const;
+  // True while the drive-thru counter holds fewer than 5: despite the name, "not full yet".
+  bool isDriveThruFull() const;
   bool isMachineEmptyPart2() const;
   bool isMachineEmpty() const;
   bool isFruitWashingMachineEmpty() const;
@@ -152,6 +162,9 @@ class Worker : public WorkerBase {
   void PrepareFieldWork();
 
   void TakeCounterTask(Handle<freshstand::Counter> counter, Helper::WorkerState assignment);
+  void TakeDriveThruTask();
+  // The drive-thru counter takes boxes now: empty, or (where allowed) holding 5 or more.
+  bool DriveThruWantsBoxes(const OrderOptions& options) const;
   void TakeTreeTask();
   void TakeTableTask();
   void TakeWashingMachineTask();

@@ -16,6 +16,7 @@
 #include "stations/collect_fruit_crate.hpp"
 #include "stations/fruit_washing_machine.hpp"
 #include "stations/machine.hpp"
+#include "stations/package_pickup.hpp"
 #include "stations/tree.hpp"
 
 namespace freshstand {
@@ -54,6 +55,31 @@ bool Worker::isCounterEmpty() const {
   if (!counter) return false;
   const int low = GlobalData::WorkersUnlocked() < 2 ? kCounterLowOneWorker : kCounterLowMoreWorkers;
   return LiveItems(counter->stackData) < low;
+}
+
+bool Worker::isPackageCounterEmpty() const {
+  const Counter* counter = targetPackageTable.get();
+  return counter && LiveItems(counter->stackData) == 0;
+}
+
+bool Worker::isMaxPackagesBoxAvailable() const {
+  const PackagePickup* pickup = targetPackageTableItem.get();
+  return pickup && pickup->PackageCount() < kPackagesEnoughOnPickup;
+}
+
+bool Worker::isPackagesBoxAvaiable() const {
+  const PackagePickup* pickup = targetPackageTableItem.get();
+  return pickup && pickup->PackageCount() >= 1;
+}
+
+bool Worker::isDriveThruEmpty() const {
+  const Counter* counter = targetDriveThruCounter.get();
+  return counter && LiveItems(counter->stackData) == 0;
+}
+
+bool Worker::isDriveThruFull() const {
+  const Counter* counter = targetDriveThruCounter.get();
+  return counter && LiveItems(counter->stackData) < kDriveThruFullFrom;
 }
 
 bool Worker::isMachineEmptyPart2() const {
@@ -266,12 +292,30 @@ bool Worker::TryRule(Rule rule, const OrderOptions& options) {
       if (!isTableNeedCleaner() || (options.oneTableWorker && !IsAnyWorkerNotAtTables())) return false;
       TakeTableTask();
       return true;
-    // The package pick-up box and with it the drive-thru delivery join with
-    // their stations; until then these rules never hold.
     case Rule::PackageCounter:
-    case Rule::DriveThru: return false;
+      if (!isPackageCounterEmpty() || !isPackageCounterHasWorker() || !Active(targetPackageTable.get()) ||
+          !isMaxPackagesBoxAvailable()) {
+        return false;
+      }
+      TakeCounterTask(targetPackageTable, WorkerState::OnPackageCounter);
+      return true;
+    case Rule::DriveThru:
+      if (!isPackagesBoxAvaiable() || !isDriveThruHasWorker() ||
+          (!options.looseCounters && !Active(targetDriveThruCounter.get())) ||
+          !DriveThruWantsBoxes(options)) {
+        return false;
+      }
+      TakeDriveThruTask();
+      return true;
   }
   return false;
+}
+
+bool Worker::DriveThruWantsBoxes(const OrderOptions& options) const {
+  if (isDriveThruEmpty()) return true;
+  // Holding 5 or more it is served too, on some maps only by workers after the first.
+  const bool mayServeFull = !options.fullDriveThruForHiredOnly || WorkerID >= 1;
+  return mayServeFull && !isDriveThruFull();
 }
 
 bool Worker::ApplyFixedOrder(int which) {
@@ -329,6 +373,19 @@ void Worker::TakeCounterTask(Handle<freshstand::Counter> counter, Helper::Worker
   State = assignment;
   c->isNotWorker = false;
   DoCounterWork();
+}
+
+void Worker::TakeDriveThruTask() {
+  EndDecisionRoutine();
+  Counter* c = targetDriveThruCounter.get();
+  if (!c) return;
+  CurrentTarget = targetDriveThruCounter;
+  isWorking = true;
+  CounterID = c->CounterID;
+  State = WorkerState::OnPackagePickupCounter;
+  c->isNotWorker = false;
+  // The boxes come from the pick-up, not from the machine.
+  MoveTowardPackagePickupPoint();
 }
 
 void Worker::TakeTreeTask() {

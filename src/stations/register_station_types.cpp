@@ -6,6 +6,8 @@
 #include "platform/maps/type_registry.hpp"
 #include "stations/collect_fruit_crate.hpp"
 #include "stations/machine.hpp"
+#include "stations/package_pickup.hpp"
+#include "stations/package_table.hpp"
 #include "stations/trash.hpp"
 
 namespace freshstand {
@@ -48,6 +50,19 @@ void RegisterStoreManager(TypeRegistry& r) {
       .Field("CollectFruitCratePoint", &StoreManager::CollectFruitCratePoint);
 }
 
+void RegisterPackaging(TypeRegistry& r) {
+  r.Component<PackagePickup>("PackagePickup").Field("stackData", &PackagePickup::stackData);
+  r.Component<PackageTable>("PackageTable")
+      .Field("IngredientsStack", &PackageTable::IngredientsStack)
+      .Field("PickupStack", &PackageTable::PickupStack)
+      .Field("BoxGeneratePosition", &PackageTable::BoxGeneratePosition)
+      .Field("BoxPlaced", &PackageTable::BoxPlaced)
+      .Field("PackageWorkerAnimator", &PackageTable::PackageWorkerAnimator)
+      .Field("TimeToSalePerItem", &PackageTable::TimeToSalePerItem)
+      .Field("SalePerItem", &PackageTable::SalePerItem);
+  r.MoreFields<StoreManager>().Field("PackageBox", &StoreManager::PackageBox);
+}
+
 void RegisterTrash(TypeRegistry& r) {
   r.Component<Trash>("Trash").Field("DestroyPoint", &Trash::DestroyPoint);
   // The tables' manager is a customers' class; the registry is registered here, above both.
@@ -62,6 +77,7 @@ void RegisterStationTypes(TypeRegistry& r) {
   RegisterMachine(r);
   RegisterStoreManager(r);
   RegisterTrash(r);
+  RegisterPackaging(r);
 }
 
 }  // namespace freshstand

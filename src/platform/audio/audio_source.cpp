@@ -35,6 +35,10 @@ AudioSystem& AudioSystem::Of(World& world) {
   return root.AddComponent<AudioSystem>();
 }
 
+void AudioSystem::SetListenerVolume(float volume) {
+  listenerVolume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
+}
+
 // ---------------------------------------------------------------- AudioSource
 
 void AudioSource::Play() {

@@ -25,9 +25,16 @@ class AudioSystem final : public Component {
   ClipLibrary& clips() { return clips_; }
   const ClipLibrary& clips() const { return clips_; }
 
+  // The application's master volume, 0..1, on top of the mixer: what a
+  // "sound off" switch turns to 0 without touching the mixer's levels.
+  float listenerVolume() const { return listenerVolume_; }
+  // Kept within 0..1; NaN counts as 0.
+  void SetListenerVolume(float volume);
+
  private:
   AudioMixer mixer_;
   ClipLibrary clips_;
+  float listenerVolume_ = 1.f;
 };
 
 }  // namespace freshstand

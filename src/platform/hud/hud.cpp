@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/hud/canvas_group.hpp"
+
 namespace freshstand {
 
 // A scale and a translation: where an element and its children are drawn
@@ -9,14 +11,17 @@ namespace freshstand {
 struct Hud::Visual {
   glm::vec2 scale{1.f, 1.f};
   glm::vec2 offset{0.f, 0.f};
+  HudCanvasGroup::State group;
 
   glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
   ScreenRect Apply(const ScreenRect& r) const {
     const glm::vec2 a = Apply(r.min), b = Apply(r.max);
     return {glm::min(a, b), glm::max(a, b)};
   }
-  // This visual applied after `inner`.
-  Visual After(const Visual& inner) const { return {inner.scale * scale, inner.offset * scale + offset}; }
+  // This visual applied after `inner`; the canvas groups are this one's.
+  Visual After(const Visual& inner) const {
+    return {inner.scale * scale, inner.offset * scale + offset, group};
+  }
 };
 
 namespace {
@@ -85,6 +90,9 @@ void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& vis
   if (!entity.activeInHierarchy() || entity.pendingDestroy()) return;
   ScreenRect rect = parent;
   Visual vis = visual;
+  if (const HudCanvasGroup* group = entity.GetComponent<HudCanvasGroup>()) {
+    vis.group = group->Own().Within(visual.group);
+  }
   if (HudElement* e = entity.GetComponent<HudElement>()) {
     if (!isRoot) {
       const glm::vec2 span = parent.size();
@@ -102,13 +110,16 @@ void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& vis
       if (button.pressed_) offset.y += button.depth * HudButton::kPressSink * scale;
     }
     const glm::vec2 pivotPoint = rect.min + e->pivot * rect.size();
-    const Visual local{s, pivotPoint + offset - pivotPoint * s};
-    vis = visual.After(local);
+    const Visual local{s, pivotPoint + offset - pivotPoint * s, {}};
+    vis = Visual{visual.scale, visual.offset, vis.group}.After(local);
 
     e->layoutRect_ = rect;
     e->screenRect_ = vis.Apply(rect);
     e->drawScale_ = glm::abs(vis.scale) * scale;
     e->canvasScale_ = scale;
+    e->groupAlpha_ = vis.group.alpha;
+    e->groupInteractable_ = vis.group.interactable;
+    e->groupBlocksPointer_ = vis.group.blocksRaycasts;
     if (e->enabled()) {
       e->shown_ = true;
       drawList_.push_back(e);
@@ -124,7 +135,7 @@ void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& vis
 HudElement* Hud::PointerTargetAt(glm::vec2 screen) const {
   for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
     HudElement* e = *it;
-    if (e->IsPointerTarget() && e->screenRect().Contains(screen)) return e;
+    if (e->IsPointerTarget() && e->groupBlocksPointer() && e->screenRect().Contains(screen)) return e;
   }
   return nullptr;
 }
@@ -148,7 +159,8 @@ void Hud::ApplyTap(glm::vec2 screen) {
   HudElement* target = PointerTargetAt(screen);
   if (auto* button = dynamic_cast<HudButton*>(target)) {
     button->Click();
-  } else if (auto* slider = dynamic_cast<HudSlider*>(target); slider && slider->interactable) {
+  } else if (auto* slider = dynamic_cast<HudSlider*>(target);
+             slider && slider->interactable && slider->groupInteractable()) {
     slider->SetValue(slider->ValueAt(screen));
   }
 }
@@ -177,8 +189,9 @@ bool Hud::PointerDown(PointerId id, glm::vec2 screen) {
   if (target) {
     pressed_ = target;
     if (auto* button = dynamic_cast<HudButton*>(target)) {
-      button->pressed_ = button->interactable;
-    } else if (auto* slider = dynamic_cast<HudSlider*>(target); slider && slider->interactable) {
+      button->pressed_ = button->interactable && button->groupInteractable();
+    } else if (auto* slider = dynamic_cast<HudSlider*>(target);
+               slider && slider->interactable && slider->groupInteractable()) {
       pendingSlider_ = slider;
       pendingSliderValue_ = slider->ValueAt(screen);
     }
@@ -200,8 +213,10 @@ void Hud::PointerMove(PointerId id, glm::vec2 screen) {
   if (HudElement* target = pressed_.get()) {
     if (auto* button = dynamic_cast<HudButton*>(target)) {
       // The pressed look follows the finger on and off the button.
-      button->pressed_ = button->interactable && button->shown() && button->screenRect().Contains(screen);
-    } else if (auto* slider = dynamic_cast<HudSlider*>(target); slider && slider->interactable) {
+      button->pressed_ = button->interactable && button->groupInteractable() && button->shown() &&
+                         button->screenRect().Contains(screen);
+    } else if (auto* slider = dynamic_cast<HudSlider*>(target);
+               slider && slider->interactable && slider->groupInteractable()) {
       pendingSlider_ = slider;
       pendingSliderValue_ = slider->ValueAt(screen);
     }

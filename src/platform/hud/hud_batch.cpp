@@ -52,6 +52,8 @@ ScreenRect Part(const ScreenRect& r, glm::vec2 from, glm::vec2 to) {
 
 void HudBatchBuilder::Build(const Hud& hud) {
   for (const HudElement* e : hud.drawList()) {
+    opacity_ = e->groupAlpha();
+    if (opacity_ <= 0.f) continue;
     switch (e->kind()) {
       case HudKind::Button: Button(static_cast<const HudButton&>(*e)); break;
       case HudKind::Panel: Panel(static_cast<const HudPanel&>(*e)); break;
@@ -63,6 +65,7 @@ void HudBatchBuilder::Build(const Hud& hud) {
       case HudKind::Canvas: break;
     }
   }
+  opacity_ = 1.f;
 }
 
 // ---------------------------------------------------------------- primitives
@@ -80,6 +83,8 @@ void HudBatchBuilder::Quad(const ScreenRect& rect, const ScreenRect& shape, cons
   }
   q.colour = style.colour;
   q.borderColour = style.borderColour;
+  q.colour.w *= opacity_;
+  q.borderColour.w *= opacity_;
   q.shapeParams = {style.radius, style.softness, style.borderWidth,
                    static_cast<float>(static_cast<int>(kind))};
 }

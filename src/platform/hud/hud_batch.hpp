@@ -120,6 +120,7 @@ class HudBatchBuilder {
   GlyphSource& glyphs_;
   HudBatch& out_;
   std::optional<FillState> fill_;  // set while an image with a fill is drawn
+  float opacity_ = 1.f;            // the canvas groups' alpha of the element drawn
 };
 
 }  // namespace freshstand

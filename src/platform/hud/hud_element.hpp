@@ -71,6 +71,10 @@ class HudElement : public Component {
   float canvasScale() const { return canvasScale_; }
   // Whether the last layout placed it on screen (its entity active, itself enabled, under a canvas).
   bool shown() const { return shown_; }
+  // Its canvas groups combined (see HudCanvasGroup), as of the last layout.
+  float groupAlpha() const { return groupAlpha_; }
+  bool groupInteractable() const { return groupInteractable_; }
+  bool groupBlocksPointer() const { return groupBlocksPointer_; }
 
   // Buttons and sliders (and blocking panels) take presses; see Hud.
   virtual bool IsPointerTarget() const { return blocksPointer; }
@@ -82,6 +86,9 @@ class HudElement : public Component {
   glm::vec2 drawScale_{1.f, 1.f};
   float canvasScale_ = 1.f;
   bool shown_ = false;
+  float groupAlpha_ = 1.f;
+  bool groupInteractable_ = true;
+  bool groupBlocksPointer_ = true;
 };
 
 // How a canvas turns reference pixels into screen pixels.

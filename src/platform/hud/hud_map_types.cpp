@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/hud/canvas_group.hpp"
 #include "platform/hud/hud_element.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/maps/type_registry.hpp"
@@ -96,6 +97,10 @@ void RegisterHudTypes(TypeRegistry& r) {
       .Field("knobRadius", &HudJoystick::knobRadius)
       .Field("baseColour", &HudJoystick::baseColour)
       .Field("knobColour", &HudJoystick::knobColour);
+  r.Component<HudCanvasGroup>("HudCanvasGroup")
+      .Field("alpha", &HudCanvasGroup::alpha)
+      .Field("interactable", &HudCanvasGroup::interactable)
+      .Field("blocksRaycasts", &HudCanvasGroup::blocksRaycasts);
   r.Component<HudPunch>("HudPunch")
       .Field("duration", &HudPunch::duration)
       .Field("scaleAmount", &HudPunch::scaleAmount)

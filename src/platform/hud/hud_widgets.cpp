@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/hud/canvas_group.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/world.hpp"
 
@@ -60,7 +61,7 @@ HudButton::HudButton() {
 }
 
 void HudButton::Click() {
-  if (!interactable || !isActiveAndEnabled()) return;
+  if (!interactable || !isActiveAndEnabled() || !HudCanvasGroup::Resolve(entity()).interactable) return;
   ++clickCount_;
   onClick.Invoke();
 }

@@ -104,7 +104,8 @@ class HudButton : public HudPanel {
   static constexpr float kPressSink = 0.75f;
   HudEvent<> onClick;
 
-  // Runs the click listeners when the button is interactable and shown.
+  // Runs the click listeners when the button is interactable and shown, and
+  // its canvas groups let it react.
   void Click();
   bool pressed() const { return pressed_; }
   int clickCount() const { return clickCount_; }

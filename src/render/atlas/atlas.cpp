@@ -20,6 +20,7 @@ Atlas::Atlas() : pixels_(static_cast<std::size_t>(kWidth) * kHeight * 4, 0) {
 }
 
 bool Atlas::Place(int width, int height, int& x, int& y) {
+  if (released_) return false;
   if (width + kPadding > kWidth) return false;
   if (cursorX_ + width + kPadding > kWidth) {
     cursorX_ = 0;
@@ -68,6 +69,38 @@ bool Atlas::AddGlyph(char32_t codepoint, int width, int height, const std::vecto
                  offset,
                  advance};
   return true;
+}
+
+void Atlas::ReleasePixels() {
+  std::vector<std::uint8_t>().swap(pixels_);  // assigning {} would keep the capacity
+  released_ = true;
+}
+
+std::vector<std::vector<std::uint8_t>> Atlas::MipChain() const {
+  std::vector<std::vector<std::uint8_t>> levels;
+  int w = kWidth, h = kHeight;
+  while (w > 1 || h > 1) {
+    const std::vector<std::uint8_t>& above = levels.empty() ? pixels_ : levels.back();
+    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    std::vector<std::uint8_t> level(static_cast<std::size_t>(nw) * nh * 4);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int tx, int ty) {
+            return static_cast<unsigned>(above[(static_cast<std::size_t>(ty) * w + tx) * 4 + c]);
+          };
+          level[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+              static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    levels.push_back(std::move(level));
+    w = nw;
+    h = nh;
+  }
+  return levels;
 }
 
 const AtlasSprite* Atlas::FindSprite(std::string_view name) const {

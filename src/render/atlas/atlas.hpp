@@ -36,6 +36,15 @@ class Atlas {
 
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   int version() const { return version_; }
+  // The mipmap levels below the full image, each half the size of the one
+  // above down to 1x1, made by averaging 2x2 texels (premultiplied alpha, so
+  // edges do not fringe). Done on the CPU: a software GL driver takes far
+  // longer to make them, and this can run before the GL context exists.
+  std::vector<std::vector<std::uint8_t>> MipChain() const;
+  // Frees the image once the GPU has its copy; the lookups stay. Nothing can
+  // be added afterwards (adding then fails as if the atlas were full).
+  void ReleasePixels();
+  bool released() const { return released_; }
 
   // Copies a premultiplied RGBA image into free space; false when the atlas is full.
   bool AddSprite(std::string name, int width, int height, const std::vector<std::uint8_t>& rgba);
@@ -60,6 +69,7 @@ class Atlas {
 
   std::vector<std::uint8_t> pixels_;
   int version_ = 0;
+  bool released_ = false;
   // Shelf packing: rows of the tallest item so far.
   int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
   struct Hash {

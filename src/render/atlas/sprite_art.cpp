@@ -3,8 +3,11 @@
 // item icons, markers and particle shapes.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "render/atlas/atlas.hpp"
@@ -356,9 +359,21 @@ void PaintSprites(Atlas& atlas) {
       {"Juice", JuiceIcon}, {"IceCream", IceCreamIcon}, {"Box", BoxIcon},
       {"Chair", Chair},
   };
-  for (const auto& [name, paint] : sprites) {
-    const Canvas c = paint();
-    atlas.AddSprite(name, c.width(), c.height(), c.Bytes());
+  // Each sprite paints on its own canvas, so they paint side by side; they
+  // enter the atlas in list order, so its layout never depends on timing.
+  constexpr std::size_t kCount = std::size(sprites);
+  std::vector<Canvas> painted(kCount);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < kCount; i = next++) painted[i] = sprites[i].second();
+  };
+  const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < kCount; ++i) {
+    atlas.AddSprite(sprites[i].first, painted[i].width(), painted[i].height(), painted[i].Bytes());
   }
 }
 

@@ -64,12 +64,14 @@ AudioOutput::~AudioOutput() {
 void AudioOutput::Update(World& world) {
   if (!device_) return;
   std::vector<Request> requests;
-  const AudioMixer& mixer = AudioSystem::Of(world).mixer();
+  const AudioSystem& audio = AudioSystem::Of(world);
+  const AudioMixer& mixer = audio.mixer();
   for (AudioSource* source : world.FindComponents<AudioSource>()) {
     if (!source->isPlaying() || !source->playingClip()) continue;
-    requests.push_back({source->playId(), source->playingClip(), source->time(),
-                        source->effectiveVolume() * mixer.GroupGain(source->outputGroup),
-                        source->effectivePitch(), source->loop});
+    requests.push_back(
+        {source->playId(), source->playingClip(), source->time(),
+         source->effectiveVolume() * mixer.GroupGain(source->outputGroup) * audio.listenerVolume(),
+         source->effectivePitch(), source->loop});
   }
   SDL_LockAudioDevice(device_);
   requests_.swap(requests);

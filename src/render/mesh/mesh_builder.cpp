@@ -251,9 +251,12 @@ void MeshBuilder::Lathe(const glm::mat4& xf, const std::vector<ProfilePoint>& pr
   for (std::size_t s = 0; s < segs; ++s) {
     const std::vector<std::uint16_t> a = ringAt(profile[s], pointNormal(s, false));
     const std::vector<std::uint16_t> b = ringAt(profile[s + 1], pointNormal(s, true));
+    // A ring of radius 0 is an apex: one triangle per side there, the other
+    // would have no area (cones and spikes are half the triangles).
+    const bool apexA = profile[s].radius <= kEpsilon, apexB = profile[s + 1].radius <= kEpsilon;
     for (int k = 0; k < sides; ++k) {
-      Triangle(a[k], a[k + 1], b[k + 1]);
-      Triangle(a[k], b[k + 1], b[k]);
+      if (!apexA) Triangle(a[k], a[k + 1], b[k + 1]);
+      if (!apexB) Triangle(a[k], b[k + 1], b[k]);
     }
   }
   auto cap = [&](const ProfilePoint& pp, bool up) {

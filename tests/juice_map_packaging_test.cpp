@@ -1,0 +1,109 @@
+// The juice map's packaging steps played from outside: the program runs
+// headless on map 1 from a data folder saved at step 23 (the shop open up to
+// the drive-thru window, four juices waiting at the machine), while
+// tests/data/juice_packaging_route.json walks the character onto the packing
+// pad, to the juice machine, to the packing counter, to the box pick-up and
+// to the drive-thru counter. Each of those completes its tutorial step, and a
+// restart shows the packing corner and the box on the drive-thru counter.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/store/pref_store.hpp"
+#include "program_runner.hpp"
+#include "state_dump.hpp"
+#include "temp_folder.hpp"
+
+namespace freshstand {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::Active;
+using testing::CountChildren;
+using testing::FindEntity;
+using testing::StoredInt;
+
+constexpr const char* kMap = "JuiceMap";
+constexpr int kCash = 400;
+constexpr int kPackingPadPrice = 200;
+constexpr int kPackingStep = 23;
+constexpr int kAfterDriveThruDrop = 28;  // "Business is booming!"
+
+class JuiceMapPackaging : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Where a player stands who has just opened the drive-thru window.
+    PrefStore store(dir / "data");
+    const std::string map = kMap;
+    store.SetInt("Cash", kCash);
+    store.SetInt("DoorCoins" + map, 1);
+    store.SetInt("currentStepNumber" + map, kPackingStep);
+    store.SetInt("MachineDataJuiceMachine" + map, 4);
+    for (const char* pad :
+         {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad", "Table3Pad", "WindowPad"}) {
+      store.SetInt("Area" + std::string(pad) + map, 1);
+    }
+    for (const char* flag : {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
+                             "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial",
+                             "DropItemTutorial", "SaleItemTutorial", "CollectGarbageTutorial",
+                             "TrashGarbageTutorial", "FirstAd", "AppRating", "FreeRider"}) {
+      store.SetInt(flag + map, 1);
+    }
+    ASSERT_TRUE(store.Flush()) << store.flushProblem();
+  }
+
+  json Run(double seconds, bool withRoute) {
+    const fs::path dump = dir / "state.json";
+    std::string args = "--headless --map 1 --maps-dir " + std::string(FRESHSTAND_MAPS_DIR) + " --seconds " +
+                       std::to_string(seconds) + " --seed 9 --data-dir " + (dir / "data").string() +
+                       " --dump-state " + dump.string();
+    if (withRoute)
+      args += " --input " + std::string(FRESHSTAND_TEST_DATA_DIR) + "/juice_packaging_route.json";
+    const testing::RunResult r = testing::RunGame(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(testing::ReadFile(dump));
+  }
+
+  static int BoxesOnTheDriveThruCounter(const json& roots) {
+    const json* top = FindEntity(roots, "DriveThru/Window/DriveThruCounter/Top");
+    return top ? CountChildren(*top, [](const json& e) { return Active(e); }) : -1;
+  }
+
+  testing::TempFolder dir{"juice-packaging"};
+};
+
+TEST_F(JuiceMapPackaging, TheRouteOpensThePackingTableBoxesFourJuicesAndHandsTheBoxOver) {
+  // The route ends after 25 s; the box is finished about 12 s after the drop.
+  const json played = Run(27, true);
+  const json& store = played["store"];
+  const json& roots = played["world"]["roots"];
+  const std::string map = kMap;
+
+  EXPECT_EQ(StoredInt(store, "AreaPackingPad" + map), 1);
+  EXPECT_EQ(StoredInt(store, "Cash"), kCash - kPackingPadPrice);
+  for (const char* flag : {"CollectItemTutorialForDriveThru", "DropItemTutorialForPackageTable",
+                           "DroneItemTutorialForPackageTable", "CollectPackageItemTutorial",
+                           "DropPackageItemTutorialForDriveThru"}) {
+    EXPECT_EQ(StoredInt(store, flag + map), 1) << flag;
+  }
+  EXPECT_EQ(StoredInt(store, "currentStepNumber" + map), kAfterDriveThruDrop)
+      << "pad, juice, box finished, box picked up, box handed over: one step each";
+  EXPECT_EQ(StoredInt(store, "CounterDataPackageCounter1" + map), 0) << "every juice was packed";
+  EXPECT_EQ(StoredInt(store, "CounterDataDriveThruCounter2" + map), 1);
+  EXPECT_EQ(BoxesOnTheDriveThruCounter(roots), 1);
+  const json* packing = FindEntity(roots, "DriveThru/Packing");
+  ASSERT_NE(packing, nullptr);
+  EXPECT_TRUE(Active(*packing));
+
+  const json replay = Run(2, false);
+  EXPECT_EQ(StoredInt(replay["store"], "Cash"), kCash - kPackingPadPrice) << "the pad is not paid twice";
+  EXPECT_EQ(StoredInt(replay["store"], "currentStepNumber" + map), kAfterDriveThruDrop);
+  EXPECT_TRUE(Active(*FindEntity(replay["world"]["roots"], "DriveThru/Packing")));
+  EXPECT_EQ(BoxesOnTheDriveThruCounter(replay["world"]["roots"]), 1) << "the box is restored on the counter";
+}
+
+}  // namespace
+}  // namespace freshstand
