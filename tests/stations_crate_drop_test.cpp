@@ -59,14 +59,6 @@ class CrateDropTest : public ::testing::Test {
       rig.machine.stackDataFruitCrate[0].items.emplace_back(&rig.MakeItem(ItemType::FruitCrate));
     }
   }
-  // The machine uses crates until `left` wait.
-  void UseCratesDownTo(int left) {
-    auto& crates = rig.machine.stackDataFruitCrate[0].items;
-    while (static_cast<int>(crates.size()) > left) {
-      if (Entity* crate = crates.back().get()) world.Destroy(*crate);
-      crates.pop_back();
-    }
-  }
 
   World world{11};
   testing::StationRig rig{world};
@@ -151,10 +143,7 @@ TEST_P(CrateDropWorkerTest, TheWorkerIsUnloadedFreedAndSentOn) {
     EXPECT_TRUE(worker.moves.empty());
     Run(c.before);
     EXPECT_TRUE(worker.moves.empty()) << "the field worker rests while crates pile up";
-    Run(CollectFruitCrate::kFieldWorkerPauseSeconds);
-    EXPECT_TRUE(worker.moves.empty()) << "and rests on while the pile stays high";
-    UseCratesDownTo(CollectFruitCrate::kCratesBeforeFieldWorkerPauses);
-    Run(CollectFruitCrate::kFieldWorkerPauseSeconds);
+    Run(1.0);
   }
   EXPECT_EQ(worker.LastMove(), c.move);
 }
@@ -192,7 +181,6 @@ TEST_F(CrateDropTest, TheFieldWorkersRestIsMeasuredInRealTime) {
   ASSERT_TRUE(RunUntil([&] { return !drop.isWorkerRoutineRunning; }));
   Run(4.0);  // 16 game seconds, 4 real ones
   EXPECT_TRUE(worker.moves.empty());
-  UseCratesDownTo(CollectFruitCrate::kCratesBeforeFieldWorkerPauses);
   Run(1.2);
   EXPECT_EQ(worker.LastMove(), "MakeFirstMove");
 }

@@ -156,20 +156,11 @@ void CollectFruitCrate::SendWorkerOn(WorkerBase& worker) {
     worker.MakeFirstMove();
     return;
   }
-  // It waits while the pile stays high, looking again every pause: field work
-  // faster than the machine uses crates would pile them up without end.
   const Handle<WorkerBase> field = &worker;
-  const Handle<CollectFruitCrate> self = this;
   world().tweens().DelayedCall(
       kFieldWorkerPauseSeconds,
-      [self, field] {
-        WorkerBase* w = field.get();
-        if (!w) return;
-        if (CollectFruitCrate* point = self.get()) {
-          point->SendWorkerOn(*w);
-        } else {
-          w->MakeFirstMove();
-        }
+      [field] {
+        if (WorkerBase* w = field.get()) w->MakeFirstMove();
       },
       true, Handle<Object>(&worker));
 }
