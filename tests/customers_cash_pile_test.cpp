@@ -352,5 +352,33 @@ TEST_F(CashPileTest, TheSharedPileTemplateConfiguresThePileItsStartingCashAndThe
   EXPECT_EQ(coins->coinsQueueTo.size(), 3u);
 }
 
+// Every table built from the shared table template has a pile named "Tips";
+// each keeps its notes under its table's name, so two tables never share them.
+TEST_F(CashPileTest, TablesFromTheSharedTemplateKeepTheirOwnTips) {
+  constexpr const char* kMap = R"({
+    "format": "freshstand-map", "version": 1, "name": "CashMap", "uses": ["templates/customers.json"],
+    "entities": [
+      { "name": "TableA", "template": "DiningTable", "position": [-4, 0, 0] },
+      { "name": "TableB", "template": "DiningTable", "position": [4, 0, 0] }
+    ] })";
+  GlobalData::SetMoneyData("TableATips", 3);
+  World world{1};
+  const LoadResult loaded =
+      LoadMapFromString(kMap, "tables.json", world, testing::GameTypes(), FRESHSTAND_MAPS_DIR);
+  ASSERT_TRUE(loaded) << loaded.error;
+  world.Frame(kFrame);
+  world.RunUntil([] { return false; }, 1.5, kFrame);
+  auto* a = world.FindPath("TableA/Tips")->GetComponent<CashGenerator>();
+  auto* b = world.FindPath("TableB/Tips")->GetComponent<CashGenerator>();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->NotesOnPile(), 3);
+  EXPECT_EQ(b->NotesOnPile(), 0) << "the other table's notes";
+  b->AddCash(2);
+  world.Pause(true);
+  EXPECT_EQ(GlobalData::GetMoneyData("TableATips"), 3);
+  EXPECT_EQ(GlobalData::GetMoneyData("TableBTips"), 2);
+  EXPECT_EQ(GlobalData::GetMoneyData("Tips"), 0) << "no key shared by every table";
+}
+
 }  // namespace
 }  // namespace freshstand

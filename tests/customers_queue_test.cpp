@@ -172,6 +172,33 @@ TEST(CustomerQueue, AnOrderServedWithNoSeatFreeShowsNoSeatAndKeepsTheLine) {
   EXPECT_NEAR(AgentOf(rig.Customer(1)).destination().z, 0.f, 0.05f) << "the next one steps up";
 }
 
+// The player served the head, then left the till to clean: the table that
+// frees up seats the waiting customer without anybody at the till.
+TEST(CustomerQueue, AServedCustomerWaitingForASeatIsSeatedWhileNobodyIsAtTheTill) {
+  CustomerRig rig;
+  rig.customers.MaxCounter = 2;
+  rig.Stock(1);
+  rig.Run(0.02);
+  rig.StepOnPad();
+  ASSERT_TRUE(
+      rig.RunUntil([&] { return rig.customers.AIList.size() == 2 && rig.Customer(1).isReached; }, 20.0));
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.Customer(0).TempOrderAmount == 0; }, 5.0));
+  rig.Run(2.0);
+  CustomerMovement& first = rig.Customer(0);
+  ASSERT_EQ(first.NoSeatText->text, "No Seat");
+  rig.StepOffPad();
+  rig.Run(0.5);
+
+  rig.AddTable({-6.f, 0.f, -4.f}, 1);
+  rig.AddTable({6.f, 0.f, -4.f}, 1);  // the last table is the special one
+  rig.Run(0.02);
+  PokeSalePoints();
+  rig.Run(0.02);
+  EXPECT_EQ(rig.customers.GetPeekCustomer(), &rig.Customer(1).entity()) << "the head went to its seat";
+  EXPECT_FALSE(first.NoSeatText->entity().parent()->activeSelf());
+  EXPECT_EQ(first.Table.get(), &rig.tables.Tables[0]->entity());
+}
+
 TEST(CustomerQueue, ALeavingCustomerIsBackAtTheEndOfTheLineFiveSecondsLater) {
   CustomerRig rig;
   rig.customers.MaxCounter = 3;

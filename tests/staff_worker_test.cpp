@@ -117,6 +117,21 @@ TEST(WorkerChainTest, TheCounterWorkerCarriesDrinksFromTheMachineToTheCounterAnd
   EXPECT_FALSE(animator.GetBool("Run"));
 }
 
+// It loads where the drinks come out, not at the nearest free floor to the
+// machine's middle (behind a machine against a wall, that is the wrong side).
+TEST(WorkerChainTest, TheCounterWorkerWalksToTheMachinesOutputStack) {
+  OneWorkerShop rig(kIceCreamMap, 0, 4);
+  Worker& worker = rig.worker();
+  Entity& output = *rig.shop.machine().stackData[0].parent;
+  output.transform().SetLocalPosition({0.f, 0.f, -1.f});
+  ASSERT_TRUE(rig.shop.RunUntil([&] { return worker.State == WorkerState::OnSaleCounter; }, 5.0));
+  const glm::vec3 to = worker.agent->destination();
+  const glm::vec3 at = output.transform().position();
+  EXPECT_NEAR(to.x, at.x, 0.1f);
+  EXPECT_NEAR(to.z, at.z, 0.1f);
+  ASSERT_TRUE(rig.shop.RunUntil([&] { return worker.Data.count > 0; }, 20.0)) << "loaded there";
+}
+
 TEST(WorkerChainTest, AWorkerSentToAnEmptyMachineWalksBackToTheHRSpot) {
   OneWorkerShop rig(kIceCreamMap, 0, 0);
   Worker& worker = rig.worker();

@@ -1,6 +1,7 @@
 // The trash bin: the player's pass, a worker's pass, and garbage back in the pool.
 #include <gtest/gtest.h>
 
+#include "core/item_ledger.hpp"
 #include "customer_rig.hpp"
 #include "stations/trash.hpp"
 
@@ -22,7 +23,9 @@ struct TrashRig {
   Trash& trash = bin.AddComponent<Trash>();
 };
 
-TEST(Trash, FiveDrinksGoOnePerFrameAndAreSwitchedOffNotPooled) {
+// Drinks are never reused: each leaves the world (counted as trashed) instead
+// of staying switched off in it.
+TEST(Trash, FiveDrinksGoOnePerFrameAndLeaveTheWorldNotPooled) {
   TrashRig t;
   t.rig.Carry(ItemType::Item, 5);
   std::vector<Handle<Entity>> drinks = t.rig.player.carry.stackData[0].items;
@@ -37,11 +40,8 @@ TEST(Trash, FiveDrinksGoOnePerFrameAndAreSwitchedOffNotPooled) {
   for (std::size_t i = 1; i < left.size(); ++i)
     EXPECT_GE(left[i - 1] - left[i], 0) << "never more than one...";
   for (std::size_t i = 1; i < left.size(); ++i) EXPECT_LE(left[i - 1] - left[i], 1) << "...item per frame";
-  for (const Handle<Entity>& drink : drinks) {
-    ASSERT_TRUE(drink);
-    EXPECT_FALSE(drink->activeSelf());
-    EXPECT_EQ(drink->parent(), &t.inside);
-  }
+  for (const Handle<Entity>& drink : drinks) EXPECT_FALSE(drink) << "destroyed";
+  EXPECT_EQ(ItemLedger::Current().Ended(ItemType::Item, ItemLedger::End::Trashed), 5);
   EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 20u) << "drinks do not join the garbage pool";
   EXPECT_FALSE(t.trash.isPlayerRoutine);
   EXPECT_EQ(GlobalData::TrashGarbageTutorial(), 1);
@@ -103,6 +103,34 @@ TEST(Trash, AWorkerWithNothingIsFreedAtOnce) {
   EXPECT_TRUE(worker.moves.empty());
   t.rig.Run(0.2);
   EXPECT_EQ(worker.LastMove(), "MakeDecision");
+}
+
+// A worker freed at the bin, then loaded while it still stands in the bin's
+// volume (a table beside the bin handed it garbage), never steps in again:
+// the bin empties it all the same, once.
+TEST(Trash, AWorkerLoadedWhileStandingInTheBinIsEmptiedOnce) {
+  TrashRig t;
+  Entity& e = t.rig.world.CreateEntity("Worker");
+  e.SetTag("Worker");
+  auto& worker = e.AddComponent<test::RecordingWorker>();
+  worker.Data.parent = &e;
+  worker.State = Helper::WorkerState::OnTable;
+  t.rig.world.SendTriggerEnter(t.bin, e);
+  t.rig.Run(1.2);
+  ASSERT_EQ(worker.LastMove(), "MakeDecision");
+  for (int i = 0; i < 2; ++i) {
+    Entity& bag = *testing::KindTemplate("Bag", ItemType::Garbage).Instantiate(t.rig.world, &e);
+    worker.Data.items.emplace_back(&bag);
+    worker.Data.count += 1;
+  }
+  worker.State = Helper::WorkerState::OnTable;
+  for (int step = 0; step < 10; ++step) {
+    t.rig.world.SendTriggerStay(t.bin, e);
+    t.rig.Run(0.05);
+  }
+  EXPECT_TRUE(worker.Data.items.empty());
+  EXPECT_EQ(worker.State, Helper::WorkerState::Free);
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 22u) << "each bag once";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/global_event_hub.hpp"
+#include "core/item_ledger.hpp"
 #include "platform/store/pref_store.hpp"
 #include "platform/world/handle.hpp"
 #include "platform/world/session_context.hpp"
@@ -78,6 +79,10 @@ class GameContext {
   SceneManager* scenes = nullptr;                              // the scene list MapScenes reads
   RemoteConfigState remoteConfig = RemoteConfigState::Absent;  // RemoteConfigGate
   int legacyCash = 0;                                          // GameManager's legacy cash counter
+  ItemLedger items;                                            // goods made and ended (item_ledger.hpp)
+  // The workers on active entities (each Worker joins when enabled), so that
+  // a worker's claims are checked against the others without a world scan.
+  std::vector<Handle<Object>> activeWorkers;
 
   // The session's item transfers (StackManager::Instance()).
   StackManager& stackManager();

@@ -46,7 +46,7 @@ void CashGenerator::PoolCash(int count) {
 }
 
 void CashGenerator::CheckMoneyStatus() {
-  amount = GlobalData::GetMoneyData(entity().name());
+  amount = GlobalData::GetMoneyData(StoredName());
   for (int i = 0; i < amount; ++i) AddCash(1);
 }
 
@@ -154,7 +154,12 @@ Entity* CashGenerator::TakeLastNote() {
 }
 
 void CashGenerator::StoreNotes() {
-  if (prepared_) GlobalData::SetMoneyData(entity().name(), NotesOnPile());
+  if (prepared_) GlobalData::SetMoneyData(StoredName(), NotesOnPile());
+}
+
+std::string CashGenerator::StoredName() const {
+  const Entity* parent = entity().parent();
+  return KeyWithParentName && parent ? parent->name() + entity().name() : entity().name();
 }
 
 void CashGenerator::OnApplicationPause(bool) { StoreNotes(); }

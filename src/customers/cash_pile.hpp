@@ -16,6 +16,7 @@
 //   starting cash as taken ("DoorCoins" + map).
 
 #include <glm/glm.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,10 @@ class CashGenerator : public Component {
   bool canAdd = false;
   bool isGeneratedCashAtStart = false;
   int amount = 0;  // the stored note count read at the first run
+  // The stored note count is keyed by the pile's entity name; a pile built
+  // from a shared template (every table's "Tips") sets this so that its key
+  // is its parent's name followed by its own ("Table2" + "Tips").
+  bool KeyWithParentName = false;
   float totalCash = 0;
   float collectionAmountPerNote = 0;
 
@@ -84,6 +89,8 @@ class CashGenerator : public Component {
 
   void PoolCash(int amount);
   void CheckMoneyStatus();
+  // The name the stored note count is kept under ("MoneyData" + it + map name).
+  std::string StoredName() const;
   // Adds `amount` cash units: one note per unit while slots are free; a full
   // pile only grows in value.
   void AddCash(int amount);

@@ -5,6 +5,7 @@
 
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"
@@ -57,6 +58,7 @@ void Counter::GenerateStackAtPrevValue() {
   for (int i = 0; i < stored; ++i) {
     SetShown(Guide, false);
     Entity* item = pattern.Instantiate(world(), nullptr);
+    ItemLedger::Made(*item);
     item->transform().SetPosition(anchor->transform().position() + glm::vec3(0.f, s.distanceY, 0.f));
     item->transform().SetRotation(kIdentity);
     Typer = item->GetComponent<PackageItem>();

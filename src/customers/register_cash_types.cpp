@@ -19,7 +19,8 @@ void RegisterCashTypes(TypeRegistry& r) {
       .Field("numRows", &CashGenerator::numRows)
       .Field("numColumns", &CashGenerator::numColumns)
       .Field("spacing", &CashGenerator::spacing)
-      .Field("spacingAtZ", &CashGenerator::spacingAtZ);
+      .Field("spacingAtZ", &CashGenerator::spacingAtZ)
+      .Field("KeyWithParentName", &CashGenerator::KeyWithParentName);
   r.Component<CashParent>("CashParent").Field("cashGenerator", &CashParent::cashGenerator);
   r.Component<GiveDeaultCoins>("GiveDeaultCoins").Field("Amount", &GiveDeaultCoins::Amount);
   r.Component<CoinsManager>("CoinsManager")

@@ -71,11 +71,14 @@ int SalePoint::CounterItems() const {
 void SalePoint::SaleItem() {
   CustomerManager* customers = CustomerManager::instance.get();
   Entity* head = customers ? customers->GetPeekCustomer() : nullptr;
-  if (!isCashier || !head) return;
+  if (!head) return;
   const CustomerMovement* movement = head->GetComponent<CustomerMovement>();
   if (!movement || movement->CustomerCurrentStep != Helper::CurrentStep::OnCounter) return;
-  // A served customer still waiting for a seat needs no goods, only another try.
-  if (CounterItems() == 0 && movement->TempOrderAmount > 0) return;
+  // A served customer still waiting for a seat needs neither goods nor anybody
+  // at the till, only another try: a table cleaned while the player is away
+  // from the till seats it at once.
+  const bool served = movement->TempOrderAmount <= 0;
+  if (!served && (!isCashier || CounterItems() == 0)) return;
   isSaleInProgress = true;
   StartSaleRoutine(*head);
 }

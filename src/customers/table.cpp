@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"
@@ -121,7 +122,10 @@ Routine Table::CustomerOnTable() {
       }
       co_await WaitForSeconds{kEatSeconds};
       if (currentCustomer) currentCustomer->OrderAmount -= 1;
-      if (Entity* eaten = Poper.get()) world().Destroy(*eaten);
+      if (Entity* eaten = Poper.get()) {
+        ItemLedger::Ended(*eaten, ItemLedger::End::Eaten);
+        world().Destroy(*eaten);
+      }
     }
     co_await WaitForSeconds{kEatSeconds};
     if (currentCustomer) SetShown(currentCustomer->HappyEmoji, false);
@@ -153,7 +157,10 @@ void Table::DeseatTheTable() {
       StackData& carried = customer->Data[0];
       if (carried.count > 0 || !carried.items.empty()) {
         if (Entity* hands = carried.parent.get()) {
-          for (Entity* child : hands->children()) world().Destroy(*child);
+          for (Entity* child : hands->children()) {
+            ItemLedger::Ended(*child, ItemLedger::End::LeftWithCustomer);
+            world().Destroy(*child);
+          }
         }
         carried.items.clear();
         carried.count = 0;

@@ -33,6 +33,17 @@ const StoreManager* Registry() {
 
 const Entity* EntityOf(const Component* station) { return station ? &station->entity() : nullptr; }
 
+// Where a machine's goods stand (its output stack's anchor), else the machine:
+// a worker loads there, on the side the goods come out, not wherever the
+// nearest free floor to the machine's middle happens to be.
+const Entity* StackPosition(const Machine* machine) {
+  if (!machine) return nullptr;
+  if (!machine->stackData.empty()) {
+    if (const Entity* anchor = machine->stackData[0].parent.get()) return anchor;
+  }
+  return &machine->entity();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -51,6 +62,8 @@ void Worker::Start() {
   if (!isWorking) MakeDecision();
 }
 
+void Worker::OnEnable() { GameContext::Current().activeWorkers.emplace_back(static_cast<Object*>(this)); }
+
 void Worker::OnDisable() {
   // Its routines stop with it: nothing it claimed may stay claimed.
   StartDecisionRoutine = false;
@@ -59,6 +72,17 @@ void Worker::OnDisable() {
   ReleaseClaims();
   isWorking = false;
   walk_ = Walk::None;
+  std::erase_if(GameContext::Current().activeWorkers,
+                [this](const Handle<Object>& w) { return !w || w.get() == static_cast<Object*>(this); });
+}
+
+std::vector<const Worker*> Worker::OtherActiveWorkers() const {
+  std::vector<const Worker*> out;
+  for (const Handle<Object>& w : GameContext::Current().activeWorkers) {
+    const auto* other = static_cast<const Worker*>(w.get());
+    if (other && other != this) out.push_back(other);
+  }
+  return out;
 }
 
 void Worker::Update() {
@@ -168,7 +192,7 @@ void Worker::MoveTowardTrash() {
 
 void Worker::DoCounterWork() {
   SetBalloon(false);
-  WalkTo(EntityOf(targetMachine.get()), Walk::Station, "DoCounterWork");
+  WalkTo(StackPosition(targetMachine.get()), Walk::Station, "DoCounterWork");
 }
 
 void Worker::MoveTowardCounter() {

@@ -70,6 +70,7 @@ class Worker : public WorkerBase {
   Handle<TableManager> tbManager;
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;
@@ -142,6 +143,8 @@ class Worker : public WorkerBase {
   bool decided() const { return isWorking; }
 
  private:
+  // The other workers on active entities.
+  std::vector<const Worker*> OtherActiveWorkers() const;
   enum class Walk { None, HR, Trash, Station };
 
   Routine MakeDecisionAtDelay();

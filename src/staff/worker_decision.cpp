@@ -136,7 +136,7 @@ bool Worker::IsAnyWorkerNotAtTables() const {
   // A map without a workforce: the workers placed on it answer for themselves.
   constexpr int kAnyNumberAtTablesFrom = 4;
   if (GlobalData::WorkersUnlocked() >= kAnyNumberAtTablesFrom) return true;
-  for (const Worker* other : world().FindComponents<Worker>()) {
+  for (const Worker* other : OtherActiveWorkers()) {
     if (other != this && other->State == WorkerState::OnTable) return false;
   }
   return true;
@@ -444,14 +444,14 @@ void Worker::MakeFirstMove() {
 void Worker::ReleaseClaims() {
   if (Counter* counter = CurrentTarget.get()) {
     bool another = false;
-    for (const Worker* other : world().FindComponents<Worker>()) {
+    for (const Worker* other : OtherActiveWorkers()) {
       if (other != this && other->isWorking && other->CurrentTarget.get() == counter) another = true;
     }
     if (!another) counter->isNotWorker = true;
   }
   if (Table* table = targetTable.get()) {
     bool another = false;
-    for (const Worker* other : world().FindComponents<Worker>()) {
+    for (const Worker* other : OtherActiveWorkers()) {
       if (other != this && other->State == WorkerState::OnTable && other->targetTable.get() == table)
         another = true;
     }
@@ -469,7 +469,7 @@ void Worker::ReleaseFieldClaims() {
   claimedWasher_.reset();
   bool treeHeld = false;
   bool washerHeld = false;
-  for (const Worker* other : world().FindComponents<Worker>()) {
+  for (const Worker* other : OtherActiveWorkers()) {
     if (other == this) continue;
     treeHeld = treeHeld || (tree && other->claimedTree_.get() == tree);
     washerHeld = washerHeld || (washer && other->claimedWasher_.get() == washer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"
@@ -191,7 +192,10 @@ Routine FruitWashingMachine::CollectFruitFromPlayer(Handle<Entity> player) {
           StationVibrateSelection();
           if (Stack_Controller* back = carry.get()) back->CheckCarrayState();
           // Washed fruit is gone: nothing is left lying inside the machine.
-          if (Entity* f = inFlight.get()) f->world().Destroy(*f);
+          if (Entity* f = inFlight.get()) {
+            ItemLedger::Ended(*f, ItemLedger::End::Washed);
+            f->world().Destroy(*f);
+          }
         });
     tweens.Rotate(*fruit, kNoRotation, kFruitTurnSeconds, Space::Local);
     co_await WaitForSeconds{Stations::kHandOverStepSeconds};
@@ -219,7 +223,10 @@ Routine FruitWashingMachine::CollectFruitFromWorker(Handle<WorkerBase> worker) {
     tweens.Jump(*fruit, glm::vec3(0.f), kWorkerFruitJumpHeight, 1, kWorkerFruitJumpSeconds, Space::Local)
         .SetEase(Ease::InOutBack)
         .OnComplete([inFlight] {
-          if (Entity* f = inFlight.get()) f->world().Destroy(*f);
+          if (Entity* f = inFlight.get()) {
+            ItemLedger::Ended(*f, ItemLedger::End::Washed);
+            f->world().Destroy(*f);
+          }
         });
     tweens.Rotate(*fruit, kNoRotation, kFruitTurnSeconds, Space::Local);
     load.distanceY = std::max(0.f, load.distanceY - load.offSetYForFruit);
@@ -326,6 +333,7 @@ void FruitWashingMachine::MakeCrate(ItemType fruit) {
   crate->transform().SetPosition(init ? init->transform().position() : entity().transform().position());
   crate->transform().SetRotation(kNoRotation);
   DressCrate(*crate, fruit);
+  ItemLedger::Made(*crate);
   FruitCrate = crate;
 
   Entity* end = CrateAnimateEndPoint.get();

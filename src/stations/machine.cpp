@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"
@@ -75,6 +76,7 @@ void Machine::RestoreOutputStack() {
   for (int i = 0; i < MachineData.Data.CurrentItemProcduced; ++i) {
     Entity* item = ItemObject.Instantiate(world(), &entity());
     if (!item) return;
+    ItemLedger::Made(*item);
     item->transform().SetPosition({out.distanceX, out.distanceY, out.distanceZ});
     item->transform().SetRotation(kIdentity);
     out.items.emplace_back(item);
@@ -172,6 +174,7 @@ void Machine::ConsumeCrateIfDue() {
     }
   }
   crates.distanceY = std::max(0.f, crates.distanceY - crates.offSetYForFruitCrate);
+  ItemLedger::Ended(*crate, ItemLedger::End::IntoMachine);
   world().Destroy(*crate);
 }
 
@@ -197,6 +200,7 @@ void Machine::GenerateItems() {
             Entity* item = position ? m->ItemObject.Instantiate(m->world(), &m->entity()) : nullptr;
             m->itemInProduction_ = item;
             if (!item) return;
+            ItemLedger::Made(*item);
             item->transform().SetPosition(position->transform().position());
             auto* marker = item->GetComponent<PickupItems>();
             auto* looks = item->GetComponent<PackageItem>();

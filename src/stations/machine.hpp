@@ -117,6 +117,8 @@ class Machine : public Component {
   void SaveProducedCount() const;
 
   // Helpers the routines and the tests read.
+  // The item being filled at the spout, before it joins the output stack; null when none.
+  const Entity* ItemInProduction() const { return itemInProduction_.get(); }
   int ItemsOnStack() const { return stackData.empty() ? 0 : static_cast<int>(stackData[0].items.size()); }
   int CratesWaiting() const;
   bool IsFull() const { return MachineData.Data.CurrentItemProcduced >= MachineData.Data.MaxItemProduced; }

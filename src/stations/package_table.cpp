@@ -4,6 +4,7 @@
 
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/package_item.hpp"
 #include "core/pickup_items.hpp"
@@ -99,6 +100,7 @@ void PackageTable::GenerateBox() {
     world().Destroy(*box);
     return;
   }
+  ItemLedger::Made(*box);
   for (const Handle<Entity>& slot : slots->items) SetShown(slot, false);
   slots->isComplete = false;
   if (auto* animator = box->GetComponent<Animator>()) animator->SetBool(kAppearParameter, true);
@@ -202,7 +204,10 @@ void PackageTable::ItemLanded(const Handle<Entity>& item, const Handle<Entity>& 
     world().tweens().DelayedCall(
         kPackedItemLingerSeconds,
         [item] {
-          if (Entity* gone = item.get()) gone->world().Destroy(*gone);
+          if (Entity* gone = item.get()) {
+            ItemLedger::Ended(*gone, ItemLedger::End::Packed);
+            gone->world().Destroy(*gone);
+          }
         },
         false, Handle<Object>(e));
   }

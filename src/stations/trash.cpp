@@ -4,6 +4,7 @@
 
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
+#include "core/item_ledger.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"
 #include "core/worker_base.hpp"
@@ -21,15 +22,23 @@ namespace {
 
 const glm::quat kIdentity{1.f, 0.f, 0.f, 0.f};
 
-// Garbage goes back to the pool; anything else is only switched off.
+// Garbage goes back to the pool; anything else is gone for good.
 void ThrowAway(Entity& item) {
   item.SetActive(false);
+  if (ItemKindOf(item) != Helper::ItemType::Garbage) {
+    ItemLedger::Ended(item, ItemLedger::End::Trashed);
+    item.world().Destroy(item);
+    return;
+  }
   if (TableManager* tables = TableManager::Find()) tables->AddItemInGarbageStack(item);
 }
 
 }  // namespace
 
-void Trash::OnDisable() { isPlayerRoutine = false; }
+void Trash::OnDisable() {
+  isPlayerRoutine = false;
+  serving_.clear();  // their routines stop with the component
+}
 
 void Trash::OnTriggerEnter(Entity& other) {
   if (other.CompareTag(StackManager::kPlayerTag)) {
@@ -39,7 +48,28 @@ void Trash::OnTriggerEnter(Entity& other) {
     return;
   }
   if (!other.CompareTag(StackManager::kWorkerTag)) return;
-  if (auto* worker = other.GetComponentInChildren<WorkerBase>()) StartRoutine(TrashItemByWorker(worker));
+  if (auto* worker = other.GetComponentInChildren<WorkerBase>()) ServeWorker(*worker);
+}
+
+void Trash::OnTriggerStay(Entity& other) {
+  if (!other.CompareTag(StackManager::kWorkerTag)) return;
+  auto* worker = other.GetComponentInChildren<WorkerBase>();
+  if (worker && worker->Data.LiveTop() && !Serving(*worker)) ServeWorker(*worker);
+}
+
+bool Trash::Serving(const WorkerBase& worker) const {
+  return std::any_of(serving_.begin(), serving_.end(),
+                     [&worker](const Handle<WorkerBase>& w) { return w.get() == &worker; });
+}
+
+void Trash::ServeWorker(WorkerBase& worker) {
+  if (Serving(worker)) return;
+  std::erase_if(serving_, [](const Handle<WorkerBase>& w) { return !w; });
+  serving_.emplace_back(&worker);
+  const Handle<WorkerBase> served(&worker);
+  if (!StartRoutine(TrashItemByWorker(served))) {
+    std::erase_if(serving_, [&served](const Handle<WorkerBase>& w) { return w == served; });
+  }
 }
 
 Routine Trash::TrashItemByPlayer(Handle<Entity> player) {
@@ -128,6 +158,7 @@ Routine Trash::TrashItemByWorker(Handle<WorkerBase> worker) {
     co_await WaitForSeconds{kWorkerThrowSeconds};
     while (thrown && worker && worker->Data.LiveTop() == thrown.get()) co_await WaitForNextFrame{};
   }
+  std::erase_if(serving_, [&worker](const Handle<WorkerBase>& w) { return !w || w == worker; });
   if (WorkerBase* w = worker.get()) {
     w->CheckWorkererCarryItems();
     w->State = Helper::WorkerState::Free;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"
@@ -103,6 +104,7 @@ Entity* Tree::MakeFruit() {
   if (!marker) marker = &fruit->AddComponent<PickupItems>();
   marker->ItemType = _ItemType;
   marker->FruitType = _FruitType;
+  ItemLedger::Made(*fruit);
   return fruit;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/navigation/nav_agent.hpp"
 
 #include "platform/navigation/navigation.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/world/world.hpp"
 
 namespace freshstand {
@@ -8,7 +9,17 @@ namespace freshstand {
 NavAgent::~NavAgent() { Leave(); }
 
 void NavAgent::OnEnable() {
+  bodyLooked_ = false;  // components may have changed while it was off
   if (!nav_) world().navigation().Register(*this);
+}
+
+Rigidbody* NavAgent::Body() {
+  if (!bodyLooked_ || (hadBody_ && !body_)) {
+    body_ = entity().GetComponent<Rigidbody>();
+    hadBody_ = static_cast<bool>(body_);
+    bodyLooked_ = true;
+  }
+  return body_.get();
 }
 
 void NavAgent::OnDisable() {

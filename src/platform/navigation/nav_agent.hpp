@@ -22,10 +22,12 @@
 #include <string_view>
 
 #include "platform/world/component.hpp"
+#include "platform/world/handle.hpp"
 
 namespace freshstand {
 
 class Navigation;
+class Rigidbody;
 
 class NavAgent final : public Component {
  public:
@@ -76,6 +78,24 @@ class NavAgent final : public Component {
  private:
   friend class Navigation;
   void Leave();
+  // The entity's Rigidbody, looked up at the first physics step after the
+  // agent is enabled (its entity's components are all attached by then), and
+  // again if that body is destroyed.
+  Rigidbody* Body();
+
+  // The crowd parameters last sent, so that only a change is sent again.
+  struct SentParams {
+    float radius, height, acceleration, speed;
+    int avoidancePriority;
+    unsigned char flags;
+    bool operator==(const SentParams&) const = default;
+  };
+  SentParams sentParams_{};
+  bool paramsSent_ = false;
+  Handle<Rigidbody> body_;
+  glm::vec2 coasted_{0.f};  // walked at its velocity since the crowd last steered
+  bool bodyLooked_ = false;
+  bool hadBody_ = false;
 
   Navigation* nav_ = nullptr;  // set while registered
   int crowdIndex_ = -1;        // the agent's slot in the crowd, -1 when outside it

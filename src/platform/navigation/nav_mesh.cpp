@@ -5,7 +5,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 namespace freshstand {
 namespace {
@@ -15,6 +18,10 @@ constexpr float kStepHeight = 0.3f;  // the floor is flat; this only sets Recast
 constexpr float kFloorBelow = 0.5f;  // heightfield room under the floor at y = 0
 constexpr int kVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;
+// Tiles are voxelised on several threads when this many or more are built at
+// once (a whole mesh at load); a patch of a few tiles stays on the caller's.
+constexpr std::size_t kParallelFromTiles = 8;
+constexpr unsigned kMostBuildThreads = 8;
 
 template <class T, void (*Free)(T*)>
 struct RecastFree {
@@ -98,9 +105,12 @@ bool NavMesh::Build(const NavMeshSettings& settings, const std::vector<FloorBoun
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) return false;
   mesh_ = std::move(mesh);
+  std::vector<std::pair<int, int>> all;
+  all.reserve(static_cast<std::size_t>(tilesX_ * tilesZ_));
   for (int tz = 0; tz < tilesZ_; ++tz) {
-    for (int tx = 0; tx < tilesX_; ++tx) BuildTile(tx, tz, solids);
+    for (int tx = 0; tx < tilesX_; ++tx) all.emplace_back(tx, tz);
   }
+  BuildTiles(all, solids);
   return true;
 }
 
@@ -126,21 +136,48 @@ int NavMesh::RebuildAreas(const std::vector<FloorBounds>& areas, const std::vect
       for (int tx = x0; tx <= x1; ++tx) dirty[static_cast<std::size_t>(tz * tilesX_ + tx)] = true;
     }
   }
-  int rebuilt = 0;
+  std::vector<std::pair<int, int>> tiles;
   for (int tz = 0; tz < tilesZ_; ++tz) {
     for (int tx = 0; tx < tilesX_; ++tx) {
-      if (!dirty[static_cast<std::size_t>(tz * tilesX_ + tx)]) continue;
-      BuildTile(tx, tz, solids);
-      ++rebuilt;
+      if (dirty[static_cast<std::size_t>(tz * tilesX_ + tx)]) tiles.emplace_back(tx, tz);
     }
   }
-  return rebuilt;
+  BuildTiles(tiles, solids);
+  return static_cast<int>(tiles.size());
 }
 
-bool NavMesh::BuildTile(int tx, int tz, const std::vector<FloorShape>& solids) {
-  ++tilesBuilt_;
-  mesh_->removeTile(mesh_->getTileRefAt(tx, tz, 0), nullptr, nullptr);
+void NavMesh::BuildTiles(const std::vector<std::pair<int, int>>& tiles,
+                         const std::vector<FloorShape>& solids) {
+  // Voxelising a tile reads only the settings, the floor and the solids, so
+  // tiles are made side by side; they join the mesh one by one, in order.
+  std::vector<TileData> made(tiles.size());
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostBuildThreads);
+  if (tiles.size() < kParallelFromTiles || threads == 1) {
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      made[i] = MakeTile(tiles[i].first, tiles[i].second, solids);
+  } else {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < tiles.size();) {
+        made[i] = MakeTile(tiles[i].first, tiles[i].second, solids);
+      }
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+  }  // the helpers have joined
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const auto [tx, tz] = tiles[i];
+    ++tilesBuilt_;
+    mesh_->removeTile(mesh_->getTileRefAt(tx, tz, 0), nullptr, nullptr);
+    if (!made[i].data) continue;
+    if (dtStatusFailed(mesh_->addTile(made[i].data, made[i].size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(made[i].data);
+    }
+  }
+}
 
+NavMesh::TileData NavMesh::MakeTile(int tx, int tz, const std::vector<FloorShape>& solids) const {
   const float cs = settings_.cellSize;
   const float tileWorld = static_cast<float>(settings_.tileCells) * cs;
   rcConfig cfg{};
@@ -176,38 +213,38 @@ bool NavMesh::BuildTile(int tx, int tz, const std::vector<FloorShape>& solids) {
   for (const FloorBounds& r : floor_) {
     if (r.Overlaps(padded)) AppendFloor(r, verts, tris);
   }
-  if (tris.empty()) return false;
+  if (tris.empty()) return {};
 
   rcContext ctx(false);
   Heightfield solid(rcAllocHeightfield());
   if (!solid ||
       !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    return false;
+    return {};
   }
   const int triCount = static_cast<int>(tris.size() / 3);
   std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), RC_WALKABLE_AREA);
   if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
                             triCount, *solid, cfg.walkableClimb)) {
-    return false;
+    return {};
   }
   CompactHeightfield chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return false;
+    return {};
   solid.reset();
   for (const FloorShape& s : solids) {
     if (s.Bounds().Overlaps(padded)) MarkSolid(ctx, s, settings_.agentHeight, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
-  if (!rcBuildDistanceField(&ctx, *chf)) return false;
-  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+  if (!rcBuildDistanceField(&ctx, *chf)) return {};
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
   ContourSet contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-    return false;
+    return {};
   }
-  if (contours->nconts == 0) return false;
+  if (contours->nconts == 0) return {};
   PolyMesh pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return false;
-  if (pmesh->npolys == 0) return false;
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return {};
+  if (pmesh->npolys == 0) return {};
   for (int i = 0; i < pmesh->npolys; ++i) {
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
   }
@@ -234,12 +271,8 @@ bool NavMesh::BuildTile(int tx, int tz, const std::vector<FloorShape>& solids) {
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return false;
-  if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    return false;
-  }
-  return true;
+  if (!dtCreateNavMeshData(&params, &data, &size)) return {};
+  return {data, size};
 }
 
 }  // namespace freshstand

@@ -6,11 +6,15 @@
 // cuts its footprint out of the floor, and the walkable area is then shrunk by
 // the agent radius, so an agent's centre on the mesh keeps its whole body clear
 // of every solid. Tiles are rebuilt one by one: a solid that appears, moves or
-// goes only rebuilds the tiles its old and new footprints touch.
+// goes only rebuilds the tiles its old and new footprints touch. A whole build
+// voxelises its tiles on up to eight threads (joined before it returns), so a
+// map's load stays short; nothing else of the navigation leaves the caller's
+// thread.
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/shapes.hpp"
@@ -53,7 +57,16 @@ class NavMesh {
   struct MeshDeleter {
     void operator()(dtNavMesh* mesh) const;
   };
-  bool BuildTile(int tx, int tz, const std::vector<FloorShape>& solids);
+  // One tile's Detour data, owned by the caller until the mesh takes it; none
+  // where the tile holds no walkable floor. Safe to run for several tiles at once.
+  struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+  };
+  TileData MakeTile(int tx, int tz, const std::vector<FloorShape>& solids) const;
+  // Makes the tiles (on several threads when there are many) and puts each in
+  // the mesh in place of the one before.
+  void BuildTiles(const std::vector<std::pair<int, int>>& tiles, const std::vector<FloorShape>& solids);
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   NavMeshSettings settings_;

@@ -119,11 +119,27 @@ static bool Moves(const Entity& solid) {
   return false;
 }
 
+bool Navigation::SolidMoves(const Handle<Entity>& handle, const Entity& solid) const {
+  // Asked again only when the solid or one of its parents moved or was
+  // re-parented (its chain stamp changed); a solid at the same address is
+  // another entity once the remembered handle reads empty.
+  const std::uint64_t stamp = solid.transform().chainChangeStamp();
+  SolidAnswer& answer = solidAnswers_[&solid];
+  if (answer.entity.get() != &solid || answer.stamp != stamp) {
+    answer = {handle, stamp, Moves(solid)};
+  }
+  return answer.moves;
+}
+
 std::vector<FloorShape> Navigation::CollectSolids() const {
   std::vector<FloorShape> out;
-  for (const SolidObstacle& solid : world_.physics().SolidObstacles()) {
+  const std::vector<SolidObstacle> solids = world_.physics().SolidObstacles();
+  for (const SolidObstacle& solid : solids) {
     const Entity* e = solid.entity.get();
-    if (e && !Moves(*e)) out.push_back(solid.shape);
+    if (e && !SolidMoves(solid.entity, *e)) out.push_back(solid.shape);
+  }
+  if (solidAnswers_.size() > 2 * solids.size() + kMinCrowdCapacity) {
+    std::erase_if(solidAnswers_, [](const auto& entry) { return !entry.second.entity; });
   }
   return out;
 }
@@ -189,9 +205,17 @@ void Navigation::ReplanAll() {
 
 bool Navigation::Nearest(glm::vec3 point, float maxDistance, std::uint32_t& ref, glm::vec3& out) const {
   if (!query_) return false;
+  // No mesh point lies further than the far corner of the mesh's bounds, so
+  // "anywhere" ends there: the search widens fourfold up to that reach and
+  // stops, rather than asking Detour for boxes up to the float limit.
+  const FloorBounds& bounds = mesh_.bounds();
+  const glm::vec2 flat{point.x, point.z};
+  const glm::vec2 far = glm::max(glm::abs(flat - bounds.min), glm::abs(bounds.max - flat));
+  const float reachAll = std::max(far.x, far.y) + 1.f;
+  const float limit = std::min(maxDistance, reachAll);
   const auto center = ToDetour(point);
   for (float reach = 1.f;; reach *= 4.f) {
-    const float r = std::min(reach, maxDistance);
+    const float r = std::min(reach, limit);
     const float extents[3] = {r, kSearchHeight, r};
     dtPolyRef found = 0;
     float nearest[3];
@@ -204,7 +228,7 @@ bool Navigation::Nearest(glm::vec3 point, float maxDistance, std::uint32_t& ref,
         return true;
       }
     }
-    if (r >= maxDistance) return false;
+    if (r >= limit) return false;
   }
 }
 
@@ -254,6 +278,7 @@ bool Navigation::ResetCrowd(int capacity) {
     return false;
   }
   crowdCapacity_ = capacity;
+  crowdCount_ = 0;
   // The least important band weighs collisions most: it gives way.
   for (int band = 0; band < kAvoidanceBands; ++band) {
     dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(0);
@@ -284,10 +309,22 @@ void Navigation::Step(float seconds) {
     CheckSolids();
   }
   if (!crowd_) return;
+  // The crowd steers every kCrowdEverySteps physics steps, over the time since
+  // it last did, and at once when a new destination is to be planned; in
+  // between, agents walk on at their velocity (see Coast).
+  crowdSeconds_ += seconds;
+  const bool planning =
+      std::any_of(agents_.begin(), agents_.end(), [](const NavAgent* a) { return a->requestDue_; });
+  if (steps_ % kCrowdEverySteps != 0 && !planning) {
+    for (NavAgent* agent : agents_) Coast(*agent, seconds);
+    return;
+  }
+  const float elapsed = crowdSeconds_;
+  crowdSeconds_ = 0.f;
   // No user code runs below, so the list stays as it is.
   for (NavAgent* agent : agents_) BeforeCrowd(*agent);
-  crowd_->update(seconds, nullptr);
-  for (NavAgent* agent : agents_) AfterCrowd(*agent, seconds);
+  crowd_->update(elapsed, nullptr);
+  for (NavAgent* agent : agents_) AfterCrowd(*agent, elapsed);
 }
 
 }  // namespace freshstand

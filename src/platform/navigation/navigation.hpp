@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/navigation/nav_mesh.hpp"
+#include "platform/world/handle.hpp"
 
 class dtCrowd;
 class dtNavMeshQuery;
@@ -31,12 +33,17 @@ class dtNavMeshQuery;
 namespace freshstand {
 
 class World;
+class Entity;
 class NavAgent;
 class NavSurface;
 
 class Navigation {
  public:
   static constexpr int kSolidCheckSteps = 5;  // physics steps between looks at the solids
+  // Physics steps per crowd update (25 Hz): steering, avoidance and path
+  // following are the navigation's main cost, and agents walking a step at
+  // their last velocity in between keep moving smoothly and stay apart.
+  static constexpr int kCrowdEverySteps = 2;
   static constexpr float kArriveDistance = 0.1f;
 
   explicit Navigation(World& world);
@@ -75,6 +82,8 @@ class Navigation {
   void Unregister(NavSurface& surface);
 
   std::vector<FloorShape> CollectSolids() const;
+  // Whether the solid walks or is carried (see the top), remembered per solid.
+  bool SolidMoves(const Handle<Entity>& handle, const Entity& solid) const;
   std::vector<FloorBounds> CollectFloor() const;
   void CheckSolids();
   bool ResetCrowd(int capacity);
@@ -85,6 +94,9 @@ class Navigation {
   void RequestMove(NavAgent& agent);
   void BeforeCrowd(NavAgent& agent);
   void AfterCrowd(NavAgent& agent, float seconds);
+  // A step without the crowd: an agent that moves its entity walks on at its
+  // velocity (a body's physics does that by itself).
+  void Coast(NavAgent& agent, float seconds);
   void WatchProgress(NavAgent& agent, float seconds);
   // In a straight line to a destination close by.
   bool FinalApproach(const NavAgent& agent) const;
@@ -105,12 +117,20 @@ class Navigation {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int crowdCapacity_ = 0;
+  int crowdCount_ = 0;  // agents in the crowd now
+  struct SolidAnswer {
+    Handle<Entity> entity;
+    std::uint64_t stamp = 0;
+    bool moves = false;
+  };
+  mutable std::unordered_map<const Entity*, SolidAnswer> solidAnswers_;
   std::vector<NavAgent*> agents_;      // enabled agents, in registration order
   std::vector<NavSurface*> surfaces_;  // enabled surfaces
   std::vector<FloorBounds> builtFloor_;
   std::vector<FloorShape> builtSolids_;
   bool surfacesChanged_ = false;
   std::uint64_t steps_ = 0;
+  float crowdSeconds_ = 0.f;  // physics time since the crowd last steered
 };
 
 }  // namespace freshstand

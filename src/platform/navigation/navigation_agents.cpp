@@ -48,6 +48,17 @@ float WrapAngle(float radians) {
 }  // namespace
 
 void Navigation::ApplyParams(NavAgent& agent) {
+  // Walking, it steers round the others and keeps its distance from them;
+  // on the last stretch and standing it only keeps bodies apart, so that a
+  // line of people at 1 m does not push itself apart.
+  const bool walking = agent.hasDestination_ && !agent.arrived_ && !FinalApproach(agent);
+  unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (walking) flags |= DT_CROWD_SEPARATION;
+  if (walking && agent.unguardedSeconds_ <= 0.f) flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  const NavAgent::SentParams wanted{
+      agent.radius, agent.height, agent.acceleration, agent.speed, agent.avoidancePriority, flags};
+  // The crowd keeps what it was told: only a change is sent.
+  if (agent.paramsSent_ && agent.sentParams_ == wanted) return;
   dtCrowdAgentParams p{};
   p.radius = std::max(0.05f, agent.radius);
   p.height = std::max(0.1f, agent.height);
@@ -55,31 +66,23 @@ void Navigation::ApplyParams(NavAgent& agent) {
   p.maxSpeed = std::max(0.f, agent.speed);
   p.collisionQueryRange = p.radius * 8.f;
   p.pathOptimizationRange = p.radius * 15.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  // Walking, it steers round the others and keeps its distance from them;
-  // on the last stretch and standing it only keeps bodies apart, so that a
-  // line of people at 1 m does not push itself apart.
-  const bool walking = agent.hasDestination_ && !agent.arrived_ && !FinalApproach(agent);
-  if (walking) p.updateFlags |= DT_CROWD_SEPARATION;
-  if (walking && agent.unguardedSeconds_ <= 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = flags;
   const int band = std::clamp(agent.avoidancePriority / 25, 0, kAvoidanceBands - 1);
   p.obstacleAvoidanceType = static_cast<unsigned char>(band);
   p.separationWeight = 0.5f + 0.5f * static_cast<float>(band);
   p.queryFilterType = 0;
   p.userData = &agent;
   crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+  agent.sentParams_ = wanted;
+  agent.paramsSent_ = true;
 }
 
 void Navigation::AddToCrowd(NavAgent& agent) {
   if (!crowd_ || agent.crowdIndex_ >= 0) return;
-  if (crowd_->getAgentCount() > 0) {
-    bool full = true;
-    for (int i = 0; i < crowd_->getAgentCount() && full; ++i) full = crowd_->getAgent(i)->active;
-    if (full) {
-      // Grows the crowd; everyone is added again, this agent with them.
-      ResetCrowd(crowdCapacity_ * 2);
-      return;
-    }
+  if (crowdCount_ >= crowdCapacity_) {
+    // Grows the crowd; everyone is added again, this agent with them.
+    ResetCrowd(crowdCapacity_ * 2);
+    return;
   }
   std::uint32_t ref = 0;
   glm::vec3 at;
@@ -91,13 +94,18 @@ void Navigation::AddToCrowd(NavAgent& agent) {
   const auto pos = ToDetour(at);
   const int index = crowd_->addAgent(pos.data(), &p);
   if (index < 0) return;
+  ++crowdCount_;
   agent.crowdIndex_ = index;
   agent.stoppedInCrowd_ = false;
+  agent.paramsSent_ = false;
   ApplyParams(agent);
 }
 
 void Navigation::RemoveFromCrowd(NavAgent& agent) {
-  if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  if (crowd_ && agent.crowdIndex_ >= 0) {
+    crowd_->removeAgent(agent.crowdIndex_);
+    --crowdCount_;
+  }
   agent.crowdIndex_ = -1;
 }
 
@@ -152,14 +160,16 @@ void Navigation::BeforeCrowd(NavAgent& agent) {
   ApplyParams(agent);
   dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
   // Something else moved the entity (the physics pushed its body out of a
-  // wall, a script placed it): the crowd takes it from there.
+  // wall, a script placed it): the crowd takes it from there. The steps it
+  // coasted since the crowd last steered are not such a move.
   const glm::vec3 p = agent.entity().transform().position();
-  const float dx = p.x - ag->npos[0], dz = p.z - ag->npos[2];
+  const float dx = p.x - ag->npos[0] - agent.coasted_.x, dz = p.z - ag->npos[2] - agent.coasted_.y;
+  agent.coasted_ = glm::vec2(0.f);
   if (dx * dx + dz * dz > 1.f) {
     Warp(agent, p);
     ag = crowd_->getEditableAgent(agent.crowdIndex_);
   } else if (dx * dx + dz * dz > 1e-8f) {
-    const float to[3] = {p.x, ag->npos[1], p.z};
+    const float to[3] = {ag->npos[0] + dx, ag->npos[1], ag->npos[2] + dz};
     ag->corridor.movePosition(to, query_.get(), &WalkFilter());
     dtVcopy(ag->npos, ag->corridor.getPos());
   }
@@ -185,6 +195,19 @@ void Navigation::BeforeCrowd(NavAgent& agent) {
   }
 }
 
+void Navigation::Coast(NavAgent& agent, float seconds) {
+  if (agent.crowdIndex_ < 0 || agent.isStopped) return;
+  Rigidbody* body = agent.Body();
+  if (body && body->enabled() && !body->isKinematic) return;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  if (ag->vel[0] == 0.f && ag->vel[2] == 0.f) return;
+  const glm::vec2 step{ag->vel[0] * seconds, ag->vel[2] * seconds};
+  Transform& transform = agent.entity().transform();
+  const glm::vec3 p = transform.position();
+  transform.SetPosition({p.x + step.x, p.y, p.z + step.y});
+  agent.coasted_ += step;
+}
+
 void Navigation::AfterCrowd(NavAgent& agent, float seconds) {
   if (agent.crowdIndex_ < 0) {
     agent.velocity_ = glm::vec3(0.f);
@@ -193,7 +216,7 @@ void Navigation::AfterCrowd(NavAgent& agent, float seconds) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   agent.velocity_ = {ag->vel[0], 0.f, ag->vel[2]};
   Transform& transform = agent.entity().transform();
-  Rigidbody* body = agent.entity().GetComponent<Rigidbody>();
+  Rigidbody* body = agent.Body();
   if (body && body->enabled() && !body->isKinematic) {
     // The physics step right after this moves the body by its velocity.
     body->velocity = {ag->vel[0], body->velocity.y, ag->vel[2]};
@@ -229,8 +252,9 @@ void Navigation::AfterCrowd(NavAgent& agent, float seconds) {
     return;
   }
   if (agent.stoppingDistance > kArriveDistance && agent.acceleration > 0.f) {
-    // Brakes in time to stand at the stopping distance.
-    arriveWithin += speed2 / (2.f * agent.acceleration);
+    // Brakes in time to stand at the stopping distance, counting the way it
+    // walks on before the crowd looks again.
+    arriveWithin += speed2 / (2.f * agent.acceleration) + std::sqrt(speed2) * seconds;
   }
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && agent.sidestepSeconds_ <= 0.f && ag->ncorners <= 1 &&
       toGoal <= arriveWithin) {

@@ -386,7 +386,7 @@ std::vector<SolidObstacle> PhysicsWorld::SolidObstacles() const {
   std::vector<SolidObstacle> out;
   for (Collider* c : colliders_) {
     if (!c || c->body_ || c->isTrigger || !c->participating() || c->entity().pendingDestroy()) continue;
-    out.push_back({Handle<Entity>(c->entity()), c->WorldShape()});
+    out.push_back({Handle<Entity>(c->entity()), c->CurrentWorldShape()});
   }
   return out;
 }
