@@ -13,6 +13,7 @@
 #include "customers/customer_manager.hpp"
 #include "customers/customer_movement.hpp"
 #include "customers/sale_points.hpp"
+#include "customers/special_table.hpp"
 #include "customers/table_manager.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/log/log.hpp"
@@ -107,13 +108,9 @@ Routine Table::CustomerOnTable() {
     currentCustomerAtTable = this;
     SetShown(currentCustomer->HappyEmoji, true);
     co_await WaitForSeconds{kEatSeconds};
-    while (currentCustomer && currentCustomer->OrderAmount > 0 && !TableItemsStack.empty()) {
-      StackData& goods = TableItemsStack[0];
-      Entity* item = goods.LiveTop();
+    while (currentCustomer && currentCustomer->OrderAmount > 0) {
+      Entity* item = TakeItemToEat(*currentCustomer);
       if (!item) break;
-      goods.items.pop_back();
-      goods.count = std::max(0, goods.count - 1);
-      goods.distanceY = std::max(0.f, goods.distanceY - goods.offsetY);
       Poper = item;
       Entity* tips = TipCounter.get();
       if (CashGenerator* cash = tips ? tips->GetComponent<CashGenerator>() : nullptr) {
@@ -126,10 +123,31 @@ Routine Table::CustomerOnTable() {
     co_await WaitForSeconds{kEatSeconds};
     if (currentCustomer) SetShown(currentCustomer->HappyEmoji, false);
   }
-  // The special table's own stock comes with the couple's order.
+  // The couple has eaten: the special order is over until the next couple.
+  const CustomerMovement* last = seated.empty() || !seated.back() ? nullptr
+                                                                  : seated.back()->GetComponent<CustomerMovement>();
+  if (last && last->CustomerType == Helper::CustomerType::Couple) {
+    if (auto* order = entity().GetComponent<SpecialTable>()) order->SetEnabled(false);
+  }
   CustomerOnTableRoutine = false;
   CustomerOnTableRoutineHandle = {};
   DeseatTheTable();
+}
+
+Entity* Table::TakeItemToEat(const CustomerMovement& customer) {
+  // The couple's items stand on the special order's own stack.
+  if (customer.CustomerType == Helper::CustomerType::Couple) {
+    auto* order = entity().GetComponent<SpecialTable>();
+    return order ? order->TakeItemToEat() : nullptr;
+  }
+  if (TableItemsStack.empty()) return nullptr;
+  StackData& goods = TableItemsStack[0];
+  Entity* item = goods.LiveTop();
+  if (!item) return nullptr;
+  goods.items.pop_back();
+  goods.count = std::max(0, goods.count - 1);
+  goods.distanceY = std::max(0.f, goods.distanceY - goods.offsetY);
+  return item;
 }
 
 void Table::DeseatTheTable() {

@@ -7,6 +7,7 @@
 #include "ui/guidance/guidance_reach_trigger.hpp"
 #include "ui/guidance/pointer_arrow.hpp"
 #include "ui/hud_world_anchor.hpp"
+#include "ui/special_order_hud.hpp"
 
 namespace freshstand {
 
@@ -35,6 +36,26 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("target", &HudWorldAnchor::target)
       .Field("worldOffset", &HudWorldAnchor::worldOffset)
       .Field("liftPixels", &HudWorldAnchor::liftPixels);
+
+  r.Component<SpecialOrderHud>("SpecialOrderHud")
+      .Field("SpeicalOrderPanel", &SpecialOrderHud::SpeicalOrderPanel)
+      .Field("TimerText", &SpecialOrderHud::TimerText)
+      .Field("OrderText", &SpecialOrderHud::OrderText)
+      .Field("CashInOrderText", &SpecialOrderHud::CashInOrderText)
+      .Field("ProgressBar", &SpecialOrderHud::ProgressBar)
+      .Field("GetButton", &SpecialOrderHud::GetButton)
+      .Field("MainSpecialButton", &SpecialOrderHud::MainSpecialButton)
+      .Field("MainTimerText", &SpecialOrderHud::MainTimerText)
+      .Field("ColorfulGet", &SpecialOrderHud::ColorfulGet)
+      .Field("ColorlessGet", &SpecialOrderHud::ColorlessGet)
+      .Field("SpeicalOrderPanelCouple", &SpecialOrderHud::SpeicalOrderPanelCouple)
+      .Field("TimerTextCouple", &SpecialOrderHud::TimerTextCouple)
+      .Field("OrderTextCouple", &SpecialOrderHud::OrderTextCouple)
+      .Field("CashInOrderTextCouple", &SpecialOrderHud::CashInOrderTextCouple)
+      .Field("ProgressBarCouple", &SpecialOrderHud::ProgressBarCouple)
+      .Field("GetButtonCouple", &SpecialOrderHud::GetButtonCouple)
+      .Field("MainSpecialButtonCouple", &SpecialOrderHud::MainSpecialButtonCouple)
+      .Field("MainTimerTextCouple", &SpecialOrderHud::MainTimerTextCouple);
 
   using Quenholt::PointerArrow;
   using Quenholt::ReachAction;
