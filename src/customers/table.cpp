@@ -239,7 +239,7 @@ void Table::RollCarpet() {
   for (const Handle<Entity>& piece : customers->Carpet) {
     Entity* p = piece.get();
     if (!p || !p->activeInHierarchy()) continue;
-    if (auto* animator = p->GetComponentInChildren<Animator>()) animator->SetTrigger("Roll");
+    if (auto* animator = p->GetComponentInChildren<Animator>()) animator->Play("Roll");
   }
 }
 

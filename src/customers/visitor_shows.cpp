@@ -53,6 +53,14 @@ Tween Frame(Entity& camera, glm::vec3 at, float offsetX, float offsetZ, double s
   return tweens.MoveAxis(camera, Axis::Z, at.z - offsetZ, seconds);
 }
 
+// Any shared non-zero value: the two members' steps fall together.
+constexpr float kCoupleStepPhase = 1.f;
+
+void WalkInStep(Entity* member) {
+  if (!member) return;
+  if (auto* animator = member->GetComponentInChildren<Animator>()) animator->SetFloat("CyclePhase", kCoupleStepPhase);
+}
+
 glm::vec3 LocalOf(const Handle<Entity>& e) {
   const Entity* entity = e.get();
   return entity ? entity->transform().localPosition() : glm::vec3(0.f);
@@ -74,8 +82,11 @@ void CustomerManager::SpawnDeliveryBoyVisitor() {
   boy->transform().SetPosition(spawn ? spawn->transform().position() : glm::vec3(0.f));
   boy->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   initBoy = boy;
+  // The close-up frames where he will wait: his spot, else where he appears.
+  glm::vec3 shown = boy->transform().localPosition();
   if (Entity* spot = WaitPointDeliveryBoy.get()) {
-    if (auto* rider = boy->GetComponent<DeliveryBoy>()) rider->RideTo(spot->transform().position());
+    shown = spot->transform().position();
+    if (auto* rider = boy->GetComponent<DeliveryBoy>()) rider->RideTo(shown);
   }
 
   Camera* camera = Camera::Main(world());
@@ -86,7 +97,7 @@ void CustomerManager::SpawnDeliveryBoyVisitor() {
   const Handle<CustomerManager> self = this;
   const Handle<Camera> cam = camera;
   Zoom(*camera, kCloseUpSize, kShowMoveSeconds, self);
-  Frame(view, boy->transform().localPosition(), OffsetAtX, OffsetAtZ, kShowMoveSeconds).OnComplete([self, cam] {
+  Frame(view, shown, OffsetAtX, OffsetAtZ, kShowMoveSeconds).OnComplete([self, cam] {
     if (!self || !cam) return;
     Zoom(*cam.get(), kPlaySize, kShowMoveSeconds, self).SetDelay(kShowHoldSeconds);
     self->world().tweens().DelayedCall(
@@ -132,6 +143,8 @@ void CustomerManager::SpawnCoupleVisitor() {
 
   Entity* woman = WomanTemplate ? WomanTemplate.Instantiate(world(), SpawnPointWomen.get()) : nullptr;
   Women = woman;
+  WalkInStep(man);
+  WalkInStep(woman);
   SetState(him, AIState::Idle);
   if (CustomerMovement* her = MovementOf(Women)) {
     SetState(her, AIState::Idle);
