@@ -23,6 +23,7 @@ using Helper::CurrentStep;
 constexpr SpecialOrderKind kBoy = SpecialOrderKind::DeliveryBoy;
 // Seconds to turn towards his spot before riding off.
 constexpr double kTurnSeconds = 0.2;
+constexpr glm::vec3 kWaitFacing{0.f, 0.f, -1.f};
 
 SpecialOrderHud* OrderHud() { return SpecialOrderHud::instance.get(); }
 
@@ -79,9 +80,11 @@ void DeliveryBoy::RideTo(glm::vec3 spot) {
   tweens.LookAt(entity(), spot, kTurnSeconds);
   if (Animator* a = animator ? animator.get() : entity().GetComponentInChildren<Animator>()) a->SetBool("Run", true);
   const Handle<DeliveryBoy> self = this;
-  ride_ = tweens.Move(entity(), spot, distance / kRideSpeed, Space::World).OnComplete([self] {
+  ride_ = tweens.Move(entity(), spot, distance / kRideSpeed, Space::World).OnComplete([self, spot] {
     if (!self || self->Leaving()) return;
     if (Animator* a = self->animator.get()) a->SetBool("Run", false);
+    // He waits facing the street, towards the camera, so his order reads.
+    self->world().tweens().LookAt(self->entity(), spot + kWaitFacing, kTurnSeconds);
   });
 }
 
