@@ -75,7 +75,8 @@ TEST(JuiceMapVisitors, TheDeliveryBoyThenTheCoupleComeWithTheirShows) {
   const Handle<Entity> gone = boyEntity;
   rt.RunFor(0.1);
   EXPECT_TRUE(boy->Leaving());
-  ASSERT_TRUE(rt.world.RunUntil([&] { return !gone; }, 30.0, MapRuntime::kFrame)) << "he reaches the spawn point";
+  ASSERT_TRUE(rt.world.RunUntil([&] { return !gone; }, 30.0, MapRuntime::kFrame))
+      << "he reaches the spawn point";
   EXPECT_EQ(customers->counterDelivery, 1) << "the couple's turn";
 
   // The couple: booked ahead, shown over the carpet, seated at the special table.
@@ -101,10 +102,12 @@ TEST(JuiceMapVisitors, TheDeliveryBoyThenTheCoupleComeWithTheirShows) {
   EXPECT_LE(wanted, 14);
   EXPECT_EQ(order->MaxOrderItem, wanted);
   const Table* seats = table->GetComponent<Table>();
-  EXPECT_LT(glm::distance(man->entity().transform().position(), seats->Chairs[0].Chair->transform().position()),
-            0.05f);
-  EXPECT_LT(glm::distance(customers->Women->transform().position(), seats->Chairs[1].Chair->transform().position()),
-            0.05f);
+  EXPECT_LT(
+      glm::distance(man->entity().transform().position(), seats->Chairs[0].Chair->transform().position()),
+      0.05f);
+  EXPECT_LT(
+      glm::distance(customers->Women->transform().position(), seats->Chairs[1].Chair->transform().position()),
+      0.05f);
   EXPECT_TRUE(GameFlowManager::Instance->Arrow->activeSelf()) << "the arrow points the player to the table";
 
   // The player brings the order and takes the reward; the couple eats and leaves.
@@ -126,7 +129,8 @@ TEST(JuiceMapVisitors, TheDeliveryBoyThenTheCoupleComeWithTheirShows) {
   rt.Frames(2);
   EXPECT_EQ(GlobalData::Cash(), cash + order->coinCash);
 
-  CashGenerator* tips = rt.world.FindPath("Dining/SpecialTable/SpecialTableTips")->GetComponent<CashGenerator>();
+  CashGenerator* tips =
+      rt.world.FindPath("Dining/SpecialTable/SpecialTableTips")->GetComponent<CashGenerator>();
   const float tipsBefore = tips->totalCash;
   const Handle<Entity> him = &man->entity();
   rt.RunFor(static_cast<double>(wanted) + 5.0);

@@ -38,7 +38,8 @@ TEST_P(CoupleDelivery, TakesExactlyTheOrderOfItsKind) {
   rig.Run(2.0);
 
   EXPECT_EQ(order.Delivered(), c.delivered);
-  EXPECT_EQ(rig.Carried(), c.carried + (c.garbageOnTop ? 1 : 0) - c.delivered) << "the rest stays with the player";
+  EXPECT_EQ(rig.Carried(), c.carried + (c.garbageOnTop ? 1 : 0) - c.delivered)
+      << "the rest stays with the player";
   const bool complete = c.delivered == c.order;
   EXPECT_EQ(order.isOrderFill, complete);
   EXPECT_EQ(rig.hud.RewardPanelShown(SpecialOrderKind::Couple), complete);

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, VisitorTimers,
 // The couple's countdown on the juice map, once the delivery boy's turn is over.
 struct TurnsRuntime {
   explicit TurnsRuntime(bool specialTableOpen, const std::string& more = "")
-      : rt({MapText("Splash", ""), VisitorMap("JuiceMap", specialTableOpen, more), MapText("IceCreamMap", "")}) {
+      : rt({MapText("Splash", ""), VisitorMap("JuiceMap", specialTableOpen, more),
+            MapText("IceCreamMap", "")}) {
     GlobalData::SetCurrentStepNumber("JuiceMap", 26);
     loaded = rt.Load(1);
     rt.Frames(1);

@@ -45,7 +45,9 @@ void DeliveryBoy::Awake() {
   if (!Manager) Manager = InstanceManager::instance;
 }
 
-void DeliveryBoy::OnEnable() { GlobalEvents::GetCoinsFromSpecialOrder.Subscribe<&DeliveryBoy::GetCoins>(*this); }
+void DeliveryBoy::OnEnable() {
+  GlobalEvents::GetCoinsFromSpecialOrder.Subscribe<&DeliveryBoy::GetCoins>(*this);
+}
 
 void DeliveryBoy::OnDisable() {
   GlobalEvents::GetCoinsFromSpecialOrder.Unsubscribe<&DeliveryBoy::GetCoins>(*this);
@@ -78,7 +80,8 @@ void DeliveryBoy::RideTo(glm::vec3 spot) {
   if (distance < 1e-3f) return;
   TweenEngine& tweens = world().tweens();
   tweens.LookAt(entity(), spot, kTurnSeconds);
-  if (Animator* a = animator ? animator.get() : entity().GetComponentInChildren<Animator>()) a->SetBool("Run", true);
+  if (Animator* a = animator ? animator.get() : entity().GetComponentInChildren<Animator>())
+    a->SetBool("Run", true);
   const Handle<DeliveryBoy> self = this;
   ride_ = tweens.Move(entity(), spot, distance / kRideSpeed, Space::World).OnComplete([self, spot] {
     if (!self || self->Leaving()) return;

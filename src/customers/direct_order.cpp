@@ -3,9 +3,9 @@
 #include "core/coins_manager.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"
-#include "platform/world/entity.hpp"
 #include "customers/coins_manager_hud.hpp"
 #include "platform/hud/hud_element.hpp"
+#include "platform/world/entity.hpp"
 #include "platform/world/world.hpp"
 #include "player/follow_speed.hpp"
 #include "player/stack_controller.hpp"
@@ -68,7 +68,8 @@ Routine DirectOrder::CollectItem(Handle<Entity> player) {
     OnItemDelivered();
     co_await WaitForSeconds{kDeliverSeconds};
 
-    if (Stack_Controller* c = stackController.get()) c->AfterTransfer(FollowSpeed::ForStations(c->stackCount));
+    if (Stack_Controller* c = stackController.get())
+      c->AfterTransfer(FollowSpeed::ForStations(c->stackCount));
     StationVibrateSelection();
     StationSound("Pick");
   }

@@ -25,13 +25,13 @@ void PlayRewardCoins(World& world, int coins);
 
 class DirectOrder : public Component {
  public:
-  static constexpr double kDeliverSeconds = 0.05;  // per item from the player
+  static constexpr double kDeliverSeconds = 0.05;   // per item from the player
   static constexpr float kOrderStackOffset = 0.5f;  // between two delivered items
 
   Helper::ItemType AcceptType = Helper::ItemType::Item;
-  Handle<Entity> ItemPosition;  // where delivered items are stacked
+  Handle<Entity> ItemPosition;                                   // where delivered items are stacked
   std::vector<StackData> stackData = std::vector<StackData>(1);  // element 0: the delivered items
-  Handle<freshstand::Stack_Controller> stackController;        // the player's carry stack met last
+  Handle<freshstand::Stack_Controller> stackController;          // the player's carry stack met last
   bool isOrderFill = false;
   int MaxOrderItem = 25;
   Handle<Entity> a;  // the item delivered last

@@ -78,7 +78,9 @@ void SpecialTable::Awake() {
   if (!Manager) Manager = InstanceManager::instance;
 }
 
-void SpecialTable::OnEnable() { GlobalEvents::GetCoinsFromSpecialOrderCouple.Subscribe<&SpecialTable::GetCoins>(*this); }
+void SpecialTable::OnEnable() {
+  GlobalEvents::GetCoinsFromSpecialOrderCouple.Subscribe<&SpecialTable::GetCoins>(*this);
+}
 
 void SpecialTable::OnDisable() {
   GlobalEvents::GetCoinsFromSpecialOrderCouple.Unsubscribe<&SpecialTable::GetCoins>(*this);

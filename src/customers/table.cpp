@@ -124,8 +124,8 @@ Routine Table::CustomerOnTable() {
     if (currentCustomer) SetShown(currentCustomer->HappyEmoji, false);
   }
   // The couple has eaten: the special order is over until the next couple.
-  const CustomerMovement* last = seated.empty() || !seated.back() ? nullptr
-                                                                  : seated.back()->GetComponent<CustomerMovement>();
+  const CustomerMovement* last =
+      seated.empty() || !seated.back() ? nullptr : seated.back()->GetComponent<CustomerMovement>();
   if (last && last->CustomerType == Helper::CustomerType::Couple) {
     if (auto* order = entity().GetComponent<SpecialTable>()) order->SetEnabled(false);
   }

@@ -58,7 +58,8 @@ constexpr float kCoupleStepPhase = 1.f;
 
 void WalkInStep(Entity* member) {
   if (!member) return;
-  if (auto* animator = member->GetComponentInChildren<Animator>()) animator->SetFloat("CyclePhase", kCoupleStepPhase);
+  if (auto* animator = member->GetComponentInChildren<Animator>())
+    animator->SetFloat("CyclePhase", kCoupleStepPhase);
 }
 
 glm::vec3 LocalOf(const Handle<Entity>& e) {
@@ -76,7 +77,8 @@ void CustomerManager::SpawnDeliveryBoyVisitor() {
   Entity* spawn = SpawnPointDeliveryBoy.get();
   Entity* boy = DeliveryBoyTemplate ? DeliveryBoyTemplate.Instantiate(world(), nullptr) : nullptr;
   if (!boy) {
-    Log::Error("CustomerManager " + entity().Path() + ": no DeliveryBoyTemplate to make the delivery boy from");
+    Log::Error("CustomerManager " + entity().Path() +
+               ": no DeliveryBoyTemplate to make the delivery boy from");
     return;
   }
   boy->transform().SetPosition(spawn ? spawn->transform().position() : glm::vec3(0.f));
@@ -313,8 +315,9 @@ void CustomerManager::ToSeat() {
   if (Entity* woman = Women.get()) {
     woman->SetParent(nullptr, true);
     const Handle<Entity> her = woman;
-    tweens.Move(*woman, chair1 ? chair1->transform().position() : woman->transform().position(), kToSeatSeconds,
-                Space::World)
+    tweens
+        .Move(*woman, chair1 ? chair1->transform().position() : woman->transform().position(), kToSeatSeconds,
+              Space::World)
         .OnComplete([her, faceTable] {
           Entity* w = her.get();
           if (!w) return;
@@ -323,8 +326,9 @@ void CustomerManager::ToSeat() {
         });
   }
   Entity& man = him->entity();
-  tweens.Move(man, chair0 ? chair0->transform().position() : man.transform().position(), kToSeatSeconds,
-              Space::World)
+  tweens
+      .Move(man, chair0 ? chair0->transform().position() : man.transform().position(), kToSeatSeconds,
+            Space::World)
       .OnComplete([self, seat, faceTable] {
         if (!self) return;
         CustomerMovement* m = MovementOf(self->Man);

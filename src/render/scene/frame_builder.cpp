@@ -286,7 +286,8 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
     case Motion::kUnroll:
       if (anim && anim->unrollStart >= 0.f) {
         float p = SmoothStep(0.f, 1.f, (time - anim->unrollStart) / kUnrollSeconds);
-        if (anim->rollStart > anim->unrollStart) p = 1.f - SmoothStep(0.f, 1.f, (time - anim->rollStart) / kUnrollSeconds);
+        if (anim->rollStart > anim->unrollStart)
+          p = 1.f - SmoothStep(0.f, 1.f, (time - anim->rollStart) / kUnrollSeconds);
         m = m * glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, std::max(p, 0.001f)));
       }
       break;
@@ -405,7 +406,8 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
     // The glyphs with their colours (<color=...> spans, as on the HUD).
     glyphs_.clear();
     for (const TextRun& run : ParseRichText(label->text, label->color)) {
-      for (std::size_t i = 0; i < run.text.size();) glyphs_.push_back({NextCodepoint(run.text, i), run.colour});
+      for (std::size_t i = 0; i < run.text.size();)
+        glyphs_.push_back({NextCodepoint(run.text, i), run.colour});
     }
     // Line widths first, to centre each line.
     std::vector<float> widths(1, 0.f);
@@ -436,7 +438,8 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
         const glm::vec2 size = g->size * scale;
         const glm::vec2 centre(pen + g->offset.x * scale + size.x * 0.5f,
                                baseline - g->offset.y * scale - size.y * 0.5f);
-        list.push_back({glm::vec4(anchor, flags), glm::vec4(centre, size), g->uv, glyph.colour, label->outlineColor});
+        list.push_back(
+            {glm::vec4(anchor, flags), glm::vec4(centre, size), g->uv, glyph.colour, label->outlineColor});
       }
       pen += g->advance * scale;
     }
