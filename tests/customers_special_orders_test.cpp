@@ -115,6 +115,30 @@ TEST(CoupleOrder, TheRewardIsCreditedOnceAndTheMealPaysFivePerItem) {
   EXPECT_FALSE(rig.couplesTable->Customers.size()) << "both sent home";
 }
 
+TEST(CouplesOrder, TheReducedHolderStartsTheMealAtOnceWithoutAReward) {
+  SpecialOrderRig rig;
+  rig.player.carry.CheckMaxStack = 40;
+  rig.SeatCouple(9);
+  Entity& table = rig.couplesTable->entity();
+  table.GetComponent<SpecialTable>()->SetEnabled(false);
+  Couples& order = table.AddComponent<Couples>();
+  order.OnStart();
+  EXPECT_EQ(order.MaxOrderItem, 9);
+  rig.Carry(ItemType::Item, 9);
+  rig.Run(0.02);
+  rig.Enter(table);
+  rig.Run(1.0);
+
+  EXPECT_EQ(order.Delivered(), 9);
+  EXPECT_TRUE(order.isOrderFill);
+  EXPECT_TRUE(rig.couplesTable->CustomerOnTableRoutine) << "the meal starts with the last item";
+  EXPECT_EQ(rig.Man().CustomerCurrentStep, Helper::CurrentStep::OnExit);
+  EXPECT_FALSE(rig.hud.RewardPanelShown(SpecialOrderKind::Couple)) << "no reward offered";
+  EXPECT_EQ(GlobalData::Cash(), 0);
+  rig.Run(12.0);
+  EXPECT_FLOAT_EQ(rig.couplesTips->totalCash, 45.f) << "the meal eats the delivered items";
+}
+
 // ---------------------------------------------------------------- the delivery boy
 
 struct CountdownCase {

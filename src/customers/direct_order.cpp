@@ -1,5 +1,7 @@
 #include "customers/direct_order.hpp"
 
+#include <algorithm>
+
 #include "core/coins_manager.hpp"
 #include "core/pickup_items.hpp"
 #include "core/stack_manager.hpp"
@@ -32,6 +34,17 @@ void PlayRewardCoins(World& world, int coins) {
     from.y = -from.y;
   }
   flight->AddCoins(glm::vec3(from, 0.f), coins);
+}
+
+Entity* DirectOrder::TakeItemToEat() {
+  if (stackData.empty()) return nullptr;
+  StackData& s = stackData[0];
+  Entity* item = s.LiveTop();
+  if (!item) return nullptr;
+  s.items.pop_back();
+  s.count = std::max(0, s.count - 1);
+  s.distanceY = std::max(0.f, s.distanceY - s.offsetY);
+  return item;
 }
 
 void DirectOrder::UpdateTargetPoisiton(float value) {

@@ -40,6 +40,8 @@ class DirectOrder : public Component {
   // Items delivered so far.
   int Delivered() const { return stackData.empty() ? 0 : static_cast<int>(stackData[0].items.size()); }
 
+  // The top delivered item, taken off for the meal; nullptr when none is left.
+  Entity* TakeItemToEat();
   // Lowers the player's tower markers, as a counter does.
   void UpdateTargetPoisiton(float value);
 

@@ -163,17 +163,6 @@ void SpecialTable::GetCoins() {
   PlayRewardCoins(world(), kRewardCoins);
 }
 
-Entity* SpecialTable::TakeItemToEat() {
-  if (stackData.empty()) return nullptr;
-  StackData& s = stackData[0];
-  Entity* item = s.LiveTop();
-  if (!item) return nullptr;
-  s.items.pop_back();
-  s.count = std::max(0, s.count - 1);
-  s.distanceY = std::max(0.f, s.distanceY - s.offsetY);
-  return item;
-}
-
 // ---------------------------------------------------------------- Couples
 
 void Couples::OnStart() {

@@ -54,9 +54,6 @@ class SpecialTable : public DirectOrder {
   // The reward: credited once, then the couple's meal starts.
   void GetCoins();
 
-  // The top delivered item, taken off for the couple's meal; nullptr when none is left.
-  Entity* TakeItemToEat();
-
  protected:
   bool TakesMore() const override { return !isOrderFill; }
   void OnItemDelivered() override;

@@ -127,7 +127,7 @@ Routine Table::CustomerOnTable() {
   const CustomerMovement* last =
       seated.empty() || !seated.back() ? nullptr : seated.back()->GetComponent<CustomerMovement>();
   if (last && last->CustomerType == Helper::CustomerType::Couple) {
-    if (auto* order = entity().GetComponent<SpecialTable>()) order->SetEnabled(false);
+    for (DirectOrder* order : entity().GetComponents<DirectOrder>()) order->SetEnabled(false);
   }
   CustomerOnTableRoutine = false;
   CustomerOnTableRoutineHandle = {};
@@ -137,8 +137,10 @@ Routine Table::CustomerOnTable() {
 Entity* Table::TakeItemToEat(const CustomerMovement& customer) {
   // The couple's items stand on the special order's own stack.
   if (customer.CustomerType == Helper::CustomerType::Couple) {
-    auto* order = entity().GetComponent<SpecialTable>();
-    return order ? order->TakeItemToEat() : nullptr;
+    for (DirectOrder* order : entity().GetComponents<DirectOrder>()) {
+      if (order->enabled()) return order->TakeItemToEat();
+    }
+    return nullptr;
   }
   if (TableItemsStack.empty()) return nullptr;
   StackData& goods = TableItemsStack[0];
