@@ -138,6 +138,8 @@ TEST(JuiceMapVisitors, TheDeliveryBoyThenTheCoupleComeWithTheirShows) {
   EXPECT_FALSE(order->enabled());
   ASSERT_TRUE(rt.world.RunUntil([&] { return !him; }, 10.0, MapRuntime::kFrame)) << "the couple goes";
   EXPECT_FALSE(rt.world.FindPath("Visitors/Carpet/Street")->activeSelf()) << "and the carpet with them";
+  EXPECT_FALSE(customers->ManSeat) << "no booking is held for them any more";
+  EXPECT_FALSE(table->GetComponent<Table>()->isSpecialBooking);
   EXPECT_TRUE(rt.problems.empty()) << rt.problems.front();
 }
 

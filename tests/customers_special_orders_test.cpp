@@ -139,6 +139,22 @@ TEST(CouplesOrder, TheReducedHolderStartsTheMealAtOnceWithoutAReward) {
   EXPECT_FLOAT_EQ(rig.couplesTips->totalCash, 45.f) << "the meal eats the delivered items";
 }
 
+TEST(CoupleArrival, ACoupleWithoutAFreeSeatIsSentBackAndTheBookingDropped) {
+  SpecialOrderRig rig;
+  testing::TableParts special = rig.AddTable({4.f, 0.f, 4.f}, 2);
+  rig.customers.ManTemplate = SpecialOrderRig::CustomerTemplate("Man", Helper::CustomerType::Couple);
+  rig.customers.WomanTemplate = SpecialOrderRig::CustomerTemplate("Woman", Helper::CustomerType::Couple);
+  rig.Run(0.02);
+  special.table.isSpecialBooking = true;  // booked ahead ...
+  rig.customers.ManSeat = special.table.Chairs[0].Chair;
+  special.table.Chairs[0].isEmpty = false;  // ... but its seat went meanwhile
+  rig.customers.InitCouple();
+  EXPECT_FALSE(rig.customers.Man) << "nobody is led in";
+  EXPECT_FALSE(rig.customers.ManSeat);
+  EXPECT_FALSE(special.table.isSpecialBooking) << "the table is free again";
+  EXPECT_TRUE(special.table.Customers.empty());
+}
+
 // ---------------------------------------------------------------- the delivery boy
 
 struct CountdownCase {

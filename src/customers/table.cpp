@@ -216,6 +216,7 @@ void Table::RotateChairs() {
                 if (CustomerManager* customers = CustomerManager::instance.get()) {
                   if (Entity* man = customers->Man.get()) self->world().Destroy(*man);
                   if (Entity* woman = customers->Women.get()) self->world().Destroy(*woman);
+                  customers->ManSeat = {};  // their seat is free for the next couple's booking
                 }
               },
               false, Handle<Object>(self.get()));

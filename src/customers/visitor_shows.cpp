@@ -131,13 +131,14 @@ void CustomerManager::SpawnCoupleVisitor() {
     return;
   }
   Man = man;
+  const Handle<Entity> booked = ManSeat;
   ManSeat = tables ? tables->ReturnTableDestinationForCouple(*him) : Handle<Entity>();
   Table* table = him->Table ? him->Table->GetComponent<Table>() : nullptr;
   if (!ManSeat || !table) {
     Log::Error("CustomerManager " + entity().Path() + ": the special table has no free seat for the couple");
     world().Destroy(*man);
     Man = {};
-    ManSeat = {};
+    ManSeat = booked;  // the caller drops the booking nobody comes for
     return;
   }
   him->Goal = ManSeat;
