@@ -143,5 +143,41 @@ TEST(JuiceMapVisitors, TheDeliveryBoyThenTheCoupleComeWithTheirShows) {
   EXPECT_TRUE(rt.problems.empty()) << rt.problems.front();
 }
 
+TEST(JuiceMapVisitors, TheDeliveryBoyTakesHisBatchAndPaysOnGet) {
+  MapRuntime rt(std::filesystem::path(FRESHSTAND_MAPS_DIR) / "maps.json");
+  OpenTheWholeShop();
+  ASSERT_TRUE(rt.Load(1));
+  rt.Frames(1);
+  CustomerManager* customers = CustomerManager::instance.get();
+  ASSERT_NE(customers, nullptr);
+  customers->TimeToActiveDeliveryBoy = 0.1f;
+  rt.RunFor(4.0);  // his show
+  ASSERT_TRUE(customers->initBoy);
+  DeliveryBoy* boy = customers->initBoy->GetComponent<DeliveryBoy>();
+
+  Stack_Controller* carry = Stack_Controller::instance.get();
+  carry->CheckMaxStack = 30;
+  const ObjectTemplate juice = DataHandler::Instance->GetObjectAgainstType(Helper::ItemType::Item);
+  for (int i = 0; i < boy->MaxOrderItem; ++i) {
+    carry->stackData[0].items.emplace_back(juice.Instantiate(rt.world, nullptr));
+    carry->stackData[0].count += 1;
+    carry->stackCount += 1;
+  }
+  carry->entity().transform().SetPosition(boy->entity().transform().position() + glm::vec3(0.f, 0.f, 1.f));
+  ASSERT_TRUE(rt.world.RunUntil([&] { return boy->isOrderFill; }, 5.0, MapRuntime::kFrame));
+  SpecialOrderHud* hud = SpecialOrderHud::instance.get();
+  EXPECT_TRUE(hud->RewardPanelShown(SpecialOrderKind::DeliveryBoy));
+  EXPECT_EQ(hud->OrderText->text, "<color=red>25</color> / 25 ");
+  const int cash = GlobalData::Cash();
+  hud->GetButton->Click();
+  rt.Frames(2);
+  EXPECT_EQ(GlobalData::Cash(), cash + boy->coinCash) << "the reward, on Get";
+  EXPECT_TRUE(boy->Leaving());
+  const Handle<Entity> gone = &boy->entity();
+  ASSERT_TRUE(rt.world.RunUntil([&] { return !gone; }, 30.0, MapRuntime::kFrame)) << "off home, happy";
+  EXPECT_FALSE(hud->MainButtonShown(SpecialOrderKind::DeliveryBoy));
+  EXPECT_TRUE(rt.problems.empty()) << rt.problems.front();
+}
+
 }  // namespace
 }  // namespace freshstand
