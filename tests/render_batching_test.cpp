@@ -177,6 +177,59 @@ TEST_F(RenderFrame, AnimatorValuesDriveTheDrawnPose) {
   EXPECT_NE(BatchOf("Segway"), nullptr) << "riding, the segway is drawn under the feet";
 }
 
+TEST_F(RenderFrame, CharactersSharingACyclePhaseWalkInStep) {
+  // The couple walk side by side; two customers that share nothing do not.
+  auto legs = [&](float phaseA, float phaseB) {
+    World w;
+    Entity& cam = w.CreateEntity("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 40, -34});
+    cam.AddComponent<Camera>().size = 30;
+    std::vector<Entity*> walkers;
+    for (float x : {-2.f, 2.f}) {
+      Entity& e = w.CreateEntity("Walker");
+      e.transform().SetPosition({x, 0, 0});
+      e.AddComponent<Model>().mesh = "Couple";
+      Animator& a = e.AddComponent<Animator>();
+      a.SetBool("Run", true);
+      a.SetFloat("CyclePhase", x < 0 ? phaseA : phaseB);
+      walkers.push_back(&e);
+    }
+    w.RunUntil([] { return false; }, 0.4);
+    FrameBuilder b{Library(), Sprites()};
+    FrameData f;
+    b.Build(w, {1280, 720}, f);
+    // Each leg relative to its walker's root: equal for two walkers in step.
+    std::vector<glm::mat4> local;
+    const MeshId leg = MeshNamed("CharacterLeg");
+    for (const Batch& batch : f.batches) {
+      if (batch.mesh != leg) continue;
+      for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+        glm::mat4 m = f.instances[i].model;
+        m[3] -= glm::vec4(m[3].x < 0.f ? -2.f : 2.f, 0.f, 0.f, 0.f);
+        local.push_back(m);
+      }
+    }
+    return local;
+  };
+  auto inStep = [](const std::vector<glm::mat4>& l) {
+    if (l.size() != 4) return false;
+    int matched = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      for (std::size_t j = 0; j < 4; ++j) {
+        if (i != j && glm::all(glm::lessThan(glm::abs(l[i][0] - l[j][0]), glm::vec4(1e-4f))) &&
+            glm::all(glm::lessThan(glm::abs(l[i][1] - l[j][1]), glm::vec4(1e-4f))) &&
+            glm::all(glm::lessThan(glm::abs(l[i][3] - l[j][3]), glm::vec4(1e-4f)))) {
+          ++matched;
+        }
+      }
+    }
+    return matched >= 4;  // each leg has its twin on the other walker
+  };
+  EXPECT_TRUE(inStep(legs(1.f, 1.f)));
+  EXPECT_FALSE(inStep(legs(1.f, 2.5f)));
+}
+
 TEST_F(RenderFrame, FindsAnAnimatorAddedAfterTheModelWasFirstDrawn) {
   Model& player = Place("Player", {0, 0, 0});
   Build();
