@@ -62,16 +62,23 @@ inline std::string MapText(std::string_view name, std::string_view entities) {
 // A world, an in-memory store and the scenes of `mapTexts`, bound for GlobalData and MapScenes.
 class MapRuntime {
  public:
-  explicit MapRuntime(const std::vector<std::string>& mapTexts) : folder_(mapTexts) {
+  explicit MapRuntime(const std::vector<std::string>& mapTexts) : MapRuntime(mapTexts, fs::path()) {}
+  // The scenes of an existing scene list (the game's maps/maps.json).
+  explicit MapRuntime(const fs::path& sceneList) : MapRuntime({}, sceneList) {}
+
+ private:
+  MapRuntime(const std::vector<std::string>& mapTexts, const fs::path& sceneList) : folder_(mapTexts) {
     RemoteConfigGate::Reset();
     GlobalData::SetInterstitialAdTime(0);
     Log::SetEnabled(true);
     Log::SetSink([this](LogLevel level, std::string_view line) {
       if (level >= LogLevel::Warning) problems.emplace_back(line);
     });
-    const LoadResult r = scenes.LoadSceneList(folder_.list());
+    const LoadResult r = scenes.LoadSceneList(sceneList.empty() ? folder_.list() : sceneList);
     if (!r) problems.push_back(r.error);
   }
+
+ public:
   ~MapRuntime() {
     Log::SetSink({});
     Log::SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "platform/animation/animator.hpp"
 #include "platform/visual/camera.hpp"
 #include "platform/visual/model.hpp"
+#include "platform/visual/world_label.hpp"
 #include "platform/world/world.hpp"
 #include "render/atlas/atlas.hpp"
 #include "render/models/model_library.hpp"
@@ -176,6 +177,59 @@ TEST_F(RenderFrame, AnimatorValuesDriveTheDrawnPose) {
   EXPECT_NE(BatchOf("Segway"), nullptr) << "riding, the segway is drawn under the feet";
 }
 
+TEST_F(RenderFrame, CharactersSharingACyclePhaseWalkInStep) {
+  // The couple walk side by side; two customers that share nothing do not.
+  auto legs = [&](float phaseA, float phaseB) {
+    World w;
+    Entity& cam = w.CreateEntity("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 40, -34});
+    cam.AddComponent<Camera>().size = 30;
+    std::vector<Entity*> walkers;
+    for (float x : {-2.f, 2.f}) {
+      Entity& e = w.CreateEntity("Walker");
+      e.transform().SetPosition({x, 0, 0});
+      e.AddComponent<Model>().mesh = "Couple";
+      Animator& a = e.AddComponent<Animator>();
+      a.SetBool("Run", true);
+      a.SetFloat("CyclePhase", x < 0 ? phaseA : phaseB);
+      walkers.push_back(&e);
+    }
+    w.RunUntil([] { return false; }, 0.4);
+    FrameBuilder b{Library(), Sprites()};
+    FrameData f;
+    b.Build(w, {1280, 720}, f);
+    // Each leg relative to its walker's root: equal for two walkers in step.
+    std::vector<glm::mat4> local;
+    const MeshId leg = MeshNamed("CharacterLeg");
+    for (const Batch& batch : f.batches) {
+      if (batch.mesh != leg) continue;
+      for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+        glm::mat4 m = f.instances[i].model;
+        m[3] -= glm::vec4(m[3].x < 0.f ? -2.f : 2.f, 0.f, 0.f, 0.f);
+        local.push_back(m);
+      }
+    }
+    return local;
+  };
+  auto inStep = [](const std::vector<glm::mat4>& l) {
+    if (l.size() != 4) return false;
+    int matched = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      for (std::size_t j = 0; j < 4; ++j) {
+        if (i != j && glm::all(glm::lessThan(glm::abs(l[i][0] - l[j][0]), glm::vec4(1e-4f))) &&
+            glm::all(glm::lessThan(glm::abs(l[i][1] - l[j][1]), glm::vec4(1e-4f))) &&
+            glm::all(glm::lessThan(glm::abs(l[i][3] - l[j][3]), glm::vec4(1e-4f)))) {
+          ++matched;
+        }
+      }
+    }
+    return matched >= 4;  // each leg has its twin on the other walker
+  };
+  EXPECT_TRUE(inStep(legs(1.f, 1.f)));
+  EXPECT_FALSE(inStep(legs(1.f, 2.5f)));
+}
+
 TEST_F(RenderFrame, FindsAnAnimatorAddedAfterTheModelWasFirstDrawn) {
   Model& player = Place("Player", {0, 0, 0});
   Build();
@@ -242,6 +296,50 @@ TEST_F(RenderFrame, ARepeatedModelDrawsItsCopiesOnAGridWithAlternatingLooks) {
 
   floor.repeat = {1e9f, -3.f};  // nonsense from a map is clamped, never a stall
   EXPECT_EQ(floor.Copies(), glm::ivec2(256, 1));
+}
+
+TEST_F(RenderFrame, ACarpetUnrollsAndRollsBackUp) {
+  Model& carpet = Place("Carpet", {0, 0, 0});
+  Animator& animator = carpet.entity().AddComponent<Animator>();
+  auto length = [&] {
+    Build();
+    const Batch* batch = BatchOf("Carpet");
+    return batch ? glm::length(glm::vec3(frame.instances[batch->first].model[2])) : -1.f;
+  };
+  EXPECT_FLOAT_EQ(length(), 1.f) << "a carpet never unrolled lies at full length";
+  animator.Play("Unroll");
+  EXPECT_LT(length(), 0.05f) << "unrolling starts from nothing";
+  world.RunUntil([] { return false; }, 1.0);
+  EXPECT_NEAR(length(), 1.f, 1e-3f);
+  animator.Play("Roll");
+  EXPECT_NEAR(length(), 1.f, 1e-3f) << "rolling up starts from full length";
+  world.RunUntil([] { return false; }, 1.0);
+  EXPECT_LT(length(), 0.05f) << "rolled back up";
+  animator.Play("Unroll");
+  EXPECT_LT(length(), 0.05f);
+  world.RunUntil([] { return false; }, 1.0);
+  EXPECT_NEAR(length(), 1.f, 1e-3f) << "and out again for the next couple";
+}
+
+TEST(RenderLabels, ColouredSpansColourTheirGlyphsAndTheTagsDrawNothing) {
+  Atlas atlas;
+  const std::vector<std::uint8_t> dot(4 * 4 * 4, 255);
+  for (char32_t c : std::u32string(U"3/25")) ASSERT_TRUE(atlas.AddGlyph(c, 4, 4, dot, {0.f, -4.f}, 5.f));
+  atlas.SetFontMetrics(4.f, 6.f);
+  World world;
+  Entity& cam = world.CreateEntity("Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition({0, 10, -10});
+  cam.AddComponent<Camera>();
+  WorldLabel& label = world.CreateEntity("Status").AddComponent<WorldLabel>();
+  label.text = "<color=red>3</color>/25";
+  label.color = {1.f, 1.f, 1.f, 1.f};
+  FrameBuilder builder{Library(), atlas};
+  FrameData frame;
+  builder.Build(world, {1280, 720}, frame);
+  ASSERT_EQ(frame.overlayQuads.size(), 4u) << "one quad per glyph";
+  EXPECT_EQ(frame.overlayQuads[0].colour, glm::vec4(1.f, 0.f, 0.f, 1.f));
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(frame.overlayQuads[i].colour, label.color);
 }
 
 }  // namespace

@@ -43,6 +43,21 @@ class CustomerManager : public Component {
   static constexpr float kCoupleIntervalIceCream = 120.f;
   static constexpr float kCoupleIntervalJuice = 30.f;
   static constexpr float kCoupleReserveWindow = 30.f;  // a seat is booked during the countdown's last seconds
+  // The camera shows: close-ups at size 7, the couple's wide shot at 14, back to the map's 11.
+  static constexpr double kShowMoveSeconds = 0.75;
+  static constexpr double kShowHoldSeconds = 1.0;
+  static constexpr float kCloseUpSize = 7.f;
+  static constexpr float kPlaySize = 11.f;
+  static constexpr float kCarpetWideSize = 14.f;
+  static constexpr double kCoupleFocusAfterSeconds = 1.0;
+  static constexpr double kCoupleWalkAfterSeconds = 4.0;
+  static constexpr double kWideShotDelaySeconds = 0.2;
+  static constexpr double kWideShotHoldSeconds = 6.0;
+  static constexpr float kCouplePunchSize = 4.f;  // a quick zoom-in on the couple's table at the end
+  static constexpr double kCouplePunchSeconds = 0.5;
+  static constexpr double kCouplePunchHoldSeconds = 0.25;
+  static constexpr double kToSeatSeconds = 0.5;
+  static constexpr double kFaceTableSeconds = 0.1;
 
   inline static InstanceSlot<CustomerManager> instance;
 
@@ -70,6 +85,7 @@ class CustomerManager : public Component {
   ObjectTemplate DeliveryBoyTemplate;
   Handle<Entity> ConfettiOnCarpet;
   Handle<Entity> SpawnPointDeliveryBoy;
+  Handle<Entity> WaitPointDeliveryBoy;  // where he rides to and waits; his spawn point when unset
   glm::vec3 CacheCameraPosition{0.f};
   glm::vec3 CacheCameraPositionCouple{0.f};
   Handle<Entity> initBoy;
@@ -109,6 +125,11 @@ class CustomerManager : public Component {
   Handle<Entity> CheckTableForReserve();
   Handle<Entity> CheckTableForReserveJuice();
   bool isSpecialTableActive();
+  // Steps of the couple's show.
+  void MoveOnWayPoint(Entity& walker);
+  void ToSeat();
+  void CameraFocus();
+  void ProcessDelay();
   // The shared tutorial advance.
   void MakeGameFlow();
   void DelayInRevertToPlayer() {}
@@ -122,10 +143,13 @@ class CustomerManager : public Component {
   void MoveLineUp();
   void DeliveryBoyTimer();
   void CoupleTimer(bool juiceMap);
-  // The visitors themselves come with the special orders: the delivery boy's
-  // and the couple's arrival and camera show.
-  void SpawnDeliveryBoyVisitor() {}
-  void SpawnCoupleVisitor() {}
+  // The visitors' arrivals and camera shows (visitor_shows.cpp).
+  void SpawnDeliveryBoyVisitor();
+  void SpawnCoupleVisitor();
+  // Gives the camera back after a show: the follow on, the joystick panel shown.
+  void EndCameraShow();
+  // The guidance arrow at the couple's table once the show is over.
+  void PointArrowAtCoupleTable();
 };
 
 }  // namespace freshstand

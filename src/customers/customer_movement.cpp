@@ -40,7 +40,8 @@ void SetParentShown(const Handle<WorldLabel>& label, bool shown) {
 void CustomerMovement::Start() {
   if (!animator) animator = entity().GetComponentInChildren<Animator>();
   if (!agent) agent = entity().GetComponent<NavAgent>();
-  CurrentState = AIState::Running;
+  // The couple stands where the manager put them until its show walks them.
+  if (CustomerType != CustomerType::Couple) CurrentState = AIState::Running;
   CheckState();
   SendPendingWalk();
 }

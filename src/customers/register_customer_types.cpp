@@ -6,7 +6,9 @@
 #include "customers/customer_movement.hpp"
 #include "customers/drive_thru_manager.hpp"
 #include "customers/drive_thru_sale_point.hpp"
+#include "customers/delivery_boy.hpp"
 #include "customers/sale_point.hpp"
+#include "customers/special_table.hpp"
 #include "customers/table.hpp"
 #include "customers/table_manager.hpp"
 #include "platform/animation/animator.hpp"
@@ -43,6 +45,7 @@ void RegisterQueue(TypeRegistry& r) {
       .Field("DeliveryBoyTemplate", &CustomerManager::DeliveryBoyTemplate)
       .Field("ConfettiOnCarpet", &CustomerManager::ConfettiOnCarpet)
       .Field("SpawnPointDeliveryBoy", &CustomerManager::SpawnPointDeliveryBoy)
+      .Field("WaitPointDeliveryBoy", &CustomerManager::WaitPointDeliveryBoy)
       .Field("TimeToActiveCouple", &CustomerManager::TimeToActiveCouple)
       .Field("ManTemplate", &CustomerManager::ManTemplate)
       .Field("WomanTemplate", &CustomerManager::WomanTemplate)
@@ -122,6 +125,34 @@ void RegisterDriveThru(TypeRegistry& r) {
       .Field("TimeToSalePerItem", &DriveThruSalePoint::TimeToSalePerItem);
 }
 
+// The fields the three direct-order holders share, then each one's own.
+template <class Holder>
+auto& DirectOrderFields(FieldsBuilder<Holder>& b) {
+  return b.Field("AcceptType", &Holder::AcceptType)
+      .Field("ItemPosition", &Holder::ItemPosition)
+      .Field("stackData", &Holder::stackData)
+      .Field("AngryEmoji", &Holder::AngryEmoji)
+      .Field("HappyEmoji", &Holder::HappyEmoji)
+      .Field("TimerPanel", &Holder::TimerPanel)
+      .Field("TimerText", &Holder::TimerText)
+      .Field("OrderStatusText", &Holder::OrderStatusText)
+      .Field("MaxOrderTime", &Holder::MaxOrderTime)
+      .Field("MaxOrderItem", &Holder::MaxOrderItem);
+}
+
+void RegisterSpecialOrders(TypeRegistry& r) {
+  auto special = r.Component<SpecialTable>("SpecialTable");
+  DirectOrderFields(special).Field("Manager", &SpecialTable::Manager);
+  auto couples = r.Component<Couples>("Couples");
+  DirectOrderFields(couples);
+  auto boy = r.Component<DeliveryBoy>("DeliveryBoy");
+  DirectOrderFields(boy)
+      .Field("CustomerCurrentStep", &DeliveryBoy::CustomerCurrentStep)
+      .Field("animator", &DeliveryBoy::animator)
+      .Field("agent", &DeliveryBoy::agent)
+      .Field("Manager", &DeliveryBoy::Manager);
+}
+
 }  // namespace
 
 void RegisterCustomerTypes(TypeRegistry& r) {
@@ -129,6 +160,7 @@ void RegisterCustomerTypes(TypeRegistry& r) {
   RegisterTill(r);
   RegisterTables(r);
   RegisterDriveThru(r);
+  RegisterSpecialOrders(r);
 }
 
 }  // namespace freshstand

@@ -14,6 +14,7 @@
 #include "customers/customer_manager.hpp"
 #include "customers/customer_movement.hpp"
 #include "customers/sale_points.hpp"
+#include "customers/special_table.hpp"
 #include "customers/table_manager.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/log/log.hpp"
@@ -108,13 +109,9 @@ Routine Table::CustomerOnTable() {
     currentCustomerAtTable = this;
     SetShown(currentCustomer->HappyEmoji, true);
     co_await WaitForSeconds{kEatSeconds};
-    while (currentCustomer && currentCustomer->OrderAmount > 0 && !TableItemsStack.empty()) {
-      StackData& goods = TableItemsStack[0];
-      Entity* item = goods.LiveTop();
+    while (currentCustomer && currentCustomer->OrderAmount > 0) {
+      Entity* item = TakeItemToEat(*currentCustomer);
       if (!item) break;
-      goods.items.pop_back();
-      goods.count = std::max(0, goods.count - 1);
-      goods.distanceY = std::max(0.f, goods.distanceY - goods.offsetY);
       Poper = item;
       Entity* tips = TipCounter.get();
       if (CashGenerator* cash = tips ? tips->GetComponent<CashGenerator>() : nullptr) {
@@ -130,10 +127,33 @@ Routine Table::CustomerOnTable() {
     co_await WaitForSeconds{kEatSeconds};
     if (currentCustomer) SetShown(currentCustomer->HappyEmoji, false);
   }
-  // The special table's own stock comes with the couple's order.
+  // The couple has eaten: the special order is over until the next couple.
+  const CustomerMovement* last =
+      seated.empty() || !seated.back() ? nullptr : seated.back()->GetComponent<CustomerMovement>();
+  if (last && last->CustomerType == Helper::CustomerType::Couple) {
+    for (DirectOrder* order : entity().GetComponents<DirectOrder>()) order->SetEnabled(false);
+  }
   CustomerOnTableRoutine = false;
   CustomerOnTableRoutineHandle = {};
   DeseatTheTable();
+}
+
+Entity* Table::TakeItemToEat(const CustomerMovement& customer) {
+  // The couple's items stand on the special order's own stack.
+  if (customer.CustomerType == Helper::CustomerType::Couple) {
+    for (DirectOrder* order : entity().GetComponents<DirectOrder>()) {
+      if (order->enabled()) return order->TakeItemToEat();
+    }
+    return nullptr;
+  }
+  if (TableItemsStack.empty()) return nullptr;
+  StackData& goods = TableItemsStack[0];
+  Entity* item = goods.LiveTop();
+  if (!item) return nullptr;
+  goods.items.pop_back();
+  goods.count = std::max(0, goods.count - 1);
+  goods.distanceY = std::max(0.f, goods.distanceY - goods.offsetY);
+  return item;
 }
 
 void Table::DeseatTheTable() {
@@ -203,6 +223,7 @@ void Table::RotateChairs() {
                 if (CustomerManager* customers = CustomerManager::instance.get()) {
                   if (Entity* man = customers->Man.get()) self->world().Destroy(*man);
                   if (Entity* woman = customers->Women.get()) self->world().Destroy(*woman);
+                  customers->ManSeat = {};  // their seat is free for the next couple's booking
                 }
               },
               false, Handle<Object>(self.get()));
@@ -228,7 +249,7 @@ void Table::RollCarpet() {
   for (const Handle<Entity>& piece : customers->Carpet) {
     Entity* p = piece.get();
     if (!p || !p->activeInHierarchy()) continue;
-    if (auto* animator = p->GetComponentInChildren<Animator>()) animator->SetTrigger("Roll");
+    if (auto* animator = p->GetComponentInChildren<Animator>()) animator->Play("Roll");
   }
 }
 

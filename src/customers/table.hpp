@@ -100,6 +100,8 @@ class Table : public Component {
  private:
   Routine CustomerOnTable();
   void Eat(CustomerMovement& customer);
+  // The next item the customer eats, off the table top (the couple's: off the special order).
+  Entity* TakeItemToEat(const CustomerMovement& customer);
   Routine CollectGarbage(Handle<Entity> cleaner);
   // One garbage item onto the cleaner; false when nothing could be given.
   bool GiveGarbage(Entity& cleaner);

@@ -8,6 +8,7 @@
 #include "ui/guidance/pointer_arrow.hpp"
 #include "ui/hud_world_anchor.hpp"
 #include "ui/panel_transition.hpp"
+#include "ui/special_order_hud.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace freshstand {
@@ -85,6 +86,26 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("OfflineRewardText", &UIManager::OfflineRewardText)
       .Field("OfflineRewardClaimButton", &UIManager::OfflineRewardClaimButton)
       .Field("OfflineRewardClaim2XButton", &UIManager::OfflineRewardClaim2XButton);
+
+  r.Component<SpecialOrderHud>("SpecialOrderHud")
+      .Field("SpeicalOrderPanel", &SpecialOrderHud::SpeicalOrderPanel)
+      .Field("TimerText", &SpecialOrderHud::TimerText)
+      .Field("OrderText", &SpecialOrderHud::OrderText)
+      .Field("CashInOrderText", &SpecialOrderHud::CashInOrderText)
+      .Field("ProgressBar", &SpecialOrderHud::ProgressBar)
+      .Field("GetButton", &SpecialOrderHud::GetButton)
+      .Field("MainSpecialButton", &SpecialOrderHud::MainSpecialButton)
+      .Field("MainTimerText", &SpecialOrderHud::MainTimerText)
+      .Field("ColorfulGet", &SpecialOrderHud::ColorfulGet)
+      .Field("ColorlessGet", &SpecialOrderHud::ColorlessGet)
+      .Field("SpeicalOrderPanelCouple", &SpecialOrderHud::SpeicalOrderPanelCouple)
+      .Field("TimerTextCouple", &SpecialOrderHud::TimerTextCouple)
+      .Field("OrderTextCouple", &SpecialOrderHud::OrderTextCouple)
+      .Field("CashInOrderTextCouple", &SpecialOrderHud::CashInOrderTextCouple)
+      .Field("ProgressBarCouple", &SpecialOrderHud::ProgressBarCouple)
+      .Field("GetButtonCouple", &SpecialOrderHud::GetButtonCouple)
+      .Field("MainSpecialButtonCouple", &SpecialOrderHud::MainSpecialButtonCouple)
+      .Field("MainTimerTextCouple", &SpecialOrderHud::MainTimerTextCouple);
 
   using Quenholt::PointerArrow;
   using Quenholt::ReachAction;

@@ -1,7 +1,8 @@
 #pragma once
 // The parameters a renderer turns into poses: a character's "Run", "Carry" and
 // "Sit" flags, its "MoveSpeed", its "IdleType", one-shot triggers, and the
-// one-shot states it was asked to play ("CloseBox", "Unroll").
+// one-shot states it was asked to play ("CloseBox", "Unroll", "Roll").
+// Characters given the same non-zero "CyclePhase" move their limbs in step.
 //
 // Game code only writes here; nothing in the simulation reads poses back.
 // Names are exact strings. A name holds one value, whichever setter wrote it,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/hud/rich_text.hpp"
 #include "platform/visual/camera.hpp"
 #include "platform/visual/particle_effect.hpp"
 #include "platform/visual/world_label.hpp"
@@ -161,6 +162,11 @@ FrameBuilder::AnimEntry& FrameBuilder::AnimFor(const Animator& animator, float t
     a.unrollCount = unrolls;
     a.unrollStart = time;
   }
+  const int rolls = animator.PlayCount("Roll");
+  if (rolls > a.rollCount) {
+    a.rollCount = rolls;
+    a.rollStart = time;
+  }
   const bool closed = animator.IsTriggerSet("CloseBox") || animator.PlayCount("CloseBox") > 0;
   if (closed && !a.closed) {
     a.closed = true;
@@ -243,7 +249,9 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
   AnimEntry* anim = animator ? &AnimFor(*animator, time) : nullptr;
   float fill = model.fill;
   int variant = model.variant;
-  const float phase = PhaseOf(&model);
+  // Characters whose animators share a "CyclePhase" walk in step (the couple).
+  const float sharedPhase = animator ? animator->GetFloat("CyclePhase") : 0.f;
+  const float phase = sharedPhase != 0.f ? sharedPhase : PhaseOf(&model);
 
   if (anim && anim->created && time - anim->createStart < kCreateSeconds) {
     const float s =
@@ -277,7 +285,9 @@ void FrameBuilder::AddModel(Model& model, FrameData& out, float time) {
     }
     case Motion::kUnroll:
       if (anim && anim->unrollStart >= 0.f) {
-        const float p = SmoothStep(0.f, 1.f, (time - anim->unrollStart) / kUnrollSeconds);
+        float p = SmoothStep(0.f, 1.f, (time - anim->unrollStart) / kUnrollSeconds);
+        if (anim->rollStart > anim->unrollStart)
+          p = 1.f - SmoothStep(0.f, 1.f, (time - anim->rollStart) / kUnrollSeconds);
         m = m * glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, std::max(p, 0.001f)));
       }
       break;
@@ -394,14 +404,18 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
     const Entity& host = label->entity();
     const glm::vec3 anchor = DrawnPoint(host, host.transform().position(), alpha_) + label->offset;
     const float scale = label->size / atlas_.capHeight();
+    // The glyphs with their colours (<color=...> spans, as on the HUD).
+    glyphs_.clear();
+    for (const TextRun& run : ParseRichText(label->text, label->color)) {
+      for (std::size_t i = 0; i < run.text.size();)
+        glyphs_.push_back({NextCodepoint(run.text, i), run.colour});
+    }
     // Line widths first, to centre each line.
     std::vector<float> widths(1, 0.f);
-    const std::string& text = label->text;
-    for (std::size_t i = 0; i < text.size();) {
-      const char32_t cp = NextCodepoint(text, i);
-      if (cp == U'\n') {
+    for (const LabelGlyph& glyph : glyphs_) {
+      if (glyph.cp == U'\n') {
         widths.push_back(0.f);
-      } else if (const AtlasGlyph* g = atlas_.FindGlyph(cp)) {
+      } else if (const AtlasGlyph* g = atlas_.FindGlyph(glyph.cp)) {
         widths.back() += g->advance;
       }
     }
@@ -411,15 +425,14 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
     float pen = -widths[0] * scale * 0.5f;
     std::vector<QuadInstance>& list = label->flat ? out.depthQuads : out.overlayQuads;
     const float flags = (label->flat ? 1.f : 0.f) + 2.f;
-    for (std::size_t i = 0; i < text.size();) {
-      const char32_t cp = NextCodepoint(text, i);
-      if (cp == U'\n') {
+    for (const LabelGlyph& glyph : glyphs_) {
+      if (glyph.cp == U'\n') {
         ++lineIndex;
         baseline -= line;
         pen = -widths[lineIndex] * scale * 0.5f;
         continue;
       }
-      const AtlasGlyph* g = atlas_.FindGlyph(cp);
+      const AtlasGlyph* g = atlas_.FindGlyph(glyph.cp);
       if (!g) g = atlas_.FindGlyph(U'?');
       if (!g) continue;
       if (g->size.x > 0.f) {
@@ -427,7 +440,7 @@ void FrameBuilder::AddLabels(const World& world, FrameData& out) {
         const glm::vec2 centre(pen + g->offset.x * scale + size.x * 0.5f,
                                baseline - g->offset.y * scale - size.y * 0.5f);
         list.push_back(
-            {glm::vec4(anchor, flags), glm::vec4(centre, size), g->uv, label->color, label->outlineColor});
+            {glm::vec4(anchor, flags), glm::vec4(centre, size), g->uv, glyph.colour, label->outlineColor});
       }
       pen += g->advance * scale;
     }

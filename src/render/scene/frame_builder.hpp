@@ -34,6 +34,13 @@ class FrameBuilder {
   void Build(const World& world, glm::ivec2 viewport, FrameData& out);
 
  private:
+  // One glyph of a world label with the colour of its span.
+  struct LabelGlyph {
+    char32_t cp;
+    glm::vec4 colour;
+  };
+  std::vector<LabelGlyph> glyphs_;  // scratch of AddLabels, kept to reuse its memory
+
   // What the builder remembers about one Model between frames.
   struct ModelEntry {
     Handle<Model> model;
@@ -53,6 +60,8 @@ class FrameBuilder {
     float createStart = -1.f;
     int unrollCount = 0;
     float unrollStart = -1.f;
+    int rollCount = 0;  // "Roll" rolls an unrolled piece back up
+    float rollStart = -1.f;
     bool closed = false;
     float closedAt = -1.f;
     float lastTime = 0.f;
