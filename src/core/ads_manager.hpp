@@ -1,8 +1,8 @@
 #pragma once
 // The ad manager as the game sees it: the handful of operations that game
 // components call (the map manager's banner and interstitials, rewarded ads
-// for a purpose). The mediation layer derives from it; until it exists,
-// OfflineAdsManager (src/services/) stands in.
+// for a purpose). MediationManager (src/services/) implements it over the
+// offline ad network.
 //
 // The first ad manager created becomes `instance` and survives map changes
 // (its root entity is made persistent); later ones are not registered and
