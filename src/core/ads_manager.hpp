@@ -46,7 +46,7 @@ class AdsManager : public Component {
   // owner is gone by then (its map unloaded) is dropped.
   void SetRewardOwner(Helper::AdsTypes type, Component& owner, std::function<void()> grant);
   // The earned-reward dispatch: logs "rewarded Type " + the purpose and calls
-  // the owner of the purpose in `Type`.
+  // the owner of the purpose in `Type`; `PlayerProfit` grants nothing.
   void AllRewardedAds_Success();
 
   // Registers the first one and keeps it across map changes. A subclass that

@@ -51,7 +51,8 @@ void FullScreenAd::Show(std::function<void(const Reward&)> earned) {
 
 void FullScreenAd::Destroy() {
   destroyed_ = true;
-  earned_ = nullptr;
+  // One on its way to the screen or on it finishes its show (and its reward).
+  if (!shown_) earned_ = nullptr;
 }
 
 std::string FullScreenAd::GetResponseInfo() const {
@@ -277,7 +278,6 @@ void AdNetwork::Present(const std::shared_ptr<FullScreenAd>& ad) {
 
 void AdNetwork::Open(const std::shared_ptr<FullScreenAd>& ad) {
   presenting_ = false;
-  if (ad->destroyed_) return;
   showing_ = ad;
   openedAt_ = now_;
   ShowPanel(*ad);
@@ -307,7 +307,7 @@ void AdNetwork::ClickShowing() {
 void AdNetwork::Finish(bool watched) {
   const std::shared_ptr<FullScreenAd> ad = std::exchange(showing_, nullptr);
   HidePanel();
-  if (watched && ad->format_ == AdFormat::Rewarded && !ad->destroyed_) {
+  if (watched && ad->format_ == AdFormat::Rewarded) {
     if (auto earned = std::exchange(ad->earned_, nullptr)) earned(kReward);
   }
   ad->earned_ = nullptr;

@@ -101,6 +101,8 @@ class FullScreenAd : public AdEvents, public std::enable_shared_from_this<FullSc
   void Show();
   // Rewarded ads: `earned` runs once, when the ad has been watched to the end.
   void Show(std::function<void(const Reward&)> earned);
+  // A destroyed ad no longer shows; one already on its way to the screen or on
+  // it finishes its show, reward included.
   void Destroy();
   bool destroyed() const { return destroyed_; }
   // The response description, as the SDK's response info prints it.
