@@ -99,6 +99,7 @@ int RunWindow(GameSession& session, const Options& options) {
       break;
     }
     if (options.seconds && world.time().time >= *options.seconds) break;
+    if (world.quitRequested()) break;
   }
   session.Quit();
   if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error))

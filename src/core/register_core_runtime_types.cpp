@@ -24,7 +24,18 @@ void RegisterMapManager(TypeRegistry& r) {
       .Field("CoinsText", &MapHud::CoinsText)
       .Field("IndicateInterTimerText", &MapHud::IndicateInterTimerText)
       .Field("FreeMovingItemPanel", &MapHud::FreeMovingItemPanel)
-      .Field("MapPanel", &MapHud::MapPanel);
+      .Field("MapPanel", &MapHud::MapPanel)
+      .Field("EnterMapPanel", &MapHud::EnterMapPanel)
+      .Field("EnterButton", &MapHud::EnterButton)
+      .Field("MapIconImage", &MapHud::MapIconImage)
+      .Field("MapNameText", &MapHud::MapNameText)
+      .Field("MapsPanelData", &MapHud::MapsPanelData)
+      .Field("MapTutorialHand", &MapHud::MapTutorialHand)
+      .Field("AnimatedScreen", &MapHud::AnimatedScreen)
+      .Field("CloseButtonForMap", &MapHud::CloseButtonForMap)
+      .Field("CloseButtonForMapEnter", &MapHud::CloseButtonForMapEnter)
+      .Field("TextNewMapForMapEnter", &MapHud::TextNewMapForMapEnter)
+      .Field("MapPanelButton", &MapHud::MapPanelButton);
   // StoreManager is registered with the stations, whose classes its fields name.
   r.Component<InstanceManager>("InstanceManager")
       .Field("playerProfiler", &InstanceManager::playerProfiler)

@@ -161,7 +161,7 @@ void GameSession::Frame(double realSeconds) {
 void GameSession::RunFor(double gameSeconds, double frameSeconds) {
   const double end = world_->time().time + gameSeconds;
   const double scale = world_->time().timeScale > 0 ? world_->time().timeScale : 1.0;
-  while (world_->time().time + 1e-9 < end) Frame(frameSeconds / scale);
+  while (world_->time().time + 1e-9 < end && !world_->quitRequested()) Frame(frameSeconds / scale);
 }
 
 void GameSession::Pause(bool paused) {
