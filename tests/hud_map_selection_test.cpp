@@ -197,5 +197,12 @@ TEST_F(MapSelectionTest, TheJuiceMapsStepThirtyOpensTheMapTutorialOnce) {
   EXPECT_FALSE(At("UI/MapPanel").activeSelf()) << "only the juice map leads on";
 }
 
+TEST_F(MapSelectionTest, QuittingEndsTheRun) {
+  Enter(1);
+  EXPECT_FALSE(rt.world.quitRequested());
+  Hud().OnQuitYes();
+  EXPECT_TRUE(rt.world.quitRequested());
+}
+
 }  // namespace
 }  // namespace freshstand

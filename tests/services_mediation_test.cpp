@@ -12,6 +12,7 @@
 
 #include "core/helper_enums.hpp"
 #include "core/map/game_manager.hpp"
+#include "map_runtime_scenes.hpp"
 #include "services/mediation_manager.hpp"
 #include "services_rig.hpp"
 
@@ -318,6 +319,44 @@ TEST(MediationNetwork, InitialisesOnceAndReportsEachAdapter) {
   EXPECT_EQ(rig.services.ads().initializations(), 1);
   EXPECT_EQ(log.Count("Adapter: OfflineAdNetwork is initialized."), 1);
   EXPECT_EQ(log.Count("Adapter: Sleepy not ready."), 1);
+}
+
+}  // namespace
+}  // namespace freshstand
+
+namespace freshstand {
+namespace {
+
+using testing::MapRuntime;
+using testing::MapText;
+
+// The real chain: the splash's mediation, the juice map's manager past step 17.
+TEST(MediationInPlay, TheMapManagersFirstInterstitialIsAPanelAndTheGameGoesOnAfterIt) {
+  MapRuntime rt({MapText("Splash", R"({ "name": "Ads", "components": {
+                     "MediationNetworkManager": { "interstitialSeconds": 5 },
+                     "MediationManager": { "_AdoptiveBannerAdUnitId": "b", "_InterstitialAdUnitId": "i",
+                       "_RewardedAdUnitId": "r", "_AppOpenAdUnitId_1": "a1", "_AppOpenAdUnitId_2": "a2",
+                       "_AppOpenAdUnitId_3": "a3" } } })"),
+                 MapText("JuiceMap", R"({ "name": "MapManager", "components": {
+                     "InstanceManager": { "uIManager": ".", "storeManager": "." }, "StoreManager": {},
+                     "GameManager": { "AdsTimeInSec": 60 }, "DataHandler": {}, "MapHud": {} } })")});
+  GlobalData::SetCurrentStepNumber("JuiceMap", 18);
+  ASSERT_TRUE(rt.Load(0));
+  rt.Frames(1);
+  ASSERT_TRUE(rt.Load(1));
+  const AdNetwork& network = OfflineServices::Of(rt.world).ads();
+  // Frames, not game time: the game's clock stops under the ad.
+  const bool shown = rt.world.RunUntil([&] { return network.showing() != nullptr; }, 6.0);
+  ASSERT_TRUE(shown);
+  EXPECT_NEAR(rt.world.time().time, 5.0, 0.1) << "the first interstitial, 5 s after the step";
+  EXPECT_EQ(network.showing()->format(), AdFormat::Interstitial);
+  EXPECT_EQ(rt.world.time().timeScale, 0);
+  const double gameTime = rt.world.time().time;
+  for (int i = 0; i < 60 * 6; ++i) rt.world.Frame(1.0 / 60);  // real seconds: the ad runs out
+  EXPECT_EQ(network.showing(), nullptr);
+  EXPECT_NEAR(rt.world.time().time, gameTime + 1.0, 0.2) << "the game stood still for the ad's 5 s";
+  EXPECT_EQ(rt.world.time().timeScale, 1);
+  EXPECT_TRUE(rt.problems.empty()) << rt.problems.front();
 }
 
 }  // namespace
