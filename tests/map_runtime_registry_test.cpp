@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "core/ads_manager.hpp"
 #include "core/helper_enums.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/map/game_manager.hpp"
 #include "core/map/instance_manager.hpp"
 #include "map_runtime_scenes.hpp"
-#include "core/ads_manager.hpp"
 #include "platform/services/offline_services.hpp"
 
 namespace freshstand {
