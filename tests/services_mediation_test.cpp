@@ -188,6 +188,29 @@ TEST(Mediation, FailuresGrantNothingAndTheNextWorkingAdGrantsOnce) {
   }
 }
 
+TEST(Mediation, WithoutFillEveryFormatSaysSoAndTheGameGoesOn) {
+  Mediation m([](AdNetwork& network, MediationManager&) { network.SetFault(AdFault::NoFill); });
+  m.ads->RequestInterstitialAd();
+  m.Run(1.0);
+  m.ads->ShowBannerAd();
+  m.ads->ShowInteresAd();
+  m.AskForReward(Purpose::Money);
+  m.ads->OnAppStateChanged(AppState::Foreground);
+  m.Run(2.0);
+  for (const char* line :
+       {"Banner view failed to load an ad with error : No fill.",
+        "Interstitial ad failed to load an ad with error : No fill.",
+        "Rewarded ad failed to load an ad with error : No fill.",
+        "App open ad failed to load an ad with error : No fill.", "Interstitial ad is not ready yet.",
+        "Rewarded ad is not ready yet.", "App open ad is not ready yet."})
+    EXPECT_GE(m.log.Count(line), 1) << line;
+  EXPECT_FALSE(m.network().bannerShown());
+  EXPECT_EQ(m.network().showing(), nullptr);
+  EXPECT_FALSE(m.cover->activeSelf());
+  EXPECT_EQ(m.timeScale(), 1);
+  EXPECT_EQ(m.owners->total(), 0);
+}
+
 TEST(Mediation, TappingTwiceWithoutALoadedAdStartsTwoLoadsAndGrantsNothing) {
   Mediation m(
       [](AdNetwork& network, MediationManager&) { network.SetFault(AdFormat::Rewarded, AdFault::NoFill); });
