@@ -36,7 +36,7 @@ std::string Title(AdFormat format) {
 
 std::string Countdown(AdFormat format, double left) {
   const long seconds = std::lround(std::ceil(left > 0 ? left : 0));
-  if (format == AdFormat::Rewarded) return "Your reward in " + std::to_string(seconds) + " s";
+  if (format == AdFormat::Rewarded) return "Watch to the end for your reward: " + std::to_string(seconds) + " s";
   return "The ad ends in " + std::to_string(seconds) + " s";
 }
 }  // namespace
@@ -57,7 +57,9 @@ void AdNetwork::ShowPanel(const FullScreenAd& ad) {
       .onClick.AddListener([self] {
         if (auto n = self.lock(); n && *n) (*n)->ClickShowing();
       });
-  AddButton(card.entity(), "Close", "Close", panel_style::kNeutral, kCloseAt, kButtonSize)
+  // Closing a rewarded ad early gives up its reward, and the button says so.
+  const char* close = ad.format_ == AdFormat::Rewarded ? "Skip" : "Close";
+  AddButton(card.entity(), "Close", close, panel_style::kNeutral, kCloseAt, kButtonSize)
       .onClick.AddListener([self] {
         if (auto n = self.lock(); n && *n) (*n)->CloseShowing();
       });
