@@ -13,6 +13,7 @@
 #include "core/helper_enums.hpp"
 #include "core/map/game_manager.hpp"
 #include "map_runtime_scenes.hpp"
+#include "platform/hud/hud_widgets.hpp"
 #include "services/mediation_manager.hpp"
 #include "services_rig.hpp"
 
@@ -264,6 +265,37 @@ TEST(Mediation, AnInterstitialPausesTheGameEndsByItselfAndTheNextLoadsWithTheSam
   m.ads->ShowInteresAd();
   EXPECT_EQ(m.log.Count("Interstitial ad is not ready yet."), 1);
   EXPECT_EQ(m.log.Count("Loading interstitial ad."), 4) << "a failed show loads with the built-in unit";
+  EXPECT_EQ(m.timeScale(), 1);
+}
+
+TEST(Mediation, ThePanelsButtonsReportAClickAndEndTheAdEarly) {
+  Mediation m;
+  m.AskForReward(Purpose::IAPRider);
+  m.Run(0.1);
+  Entity* panel = m.rig.world.FindRoot("AdPanel");
+  ASSERT_NE(panel, nullptr);
+  panel->FindChild("Card/LearnMore")->GetComponent<HudButton>()->Click();
+  EXPECT_EQ(m.log.Count("Rewarded ad was clicked."), 1);
+  panel->FindChild("Card/Close")->GetComponent<HudButton>()->Click();
+  m.Run(0.1);
+  EXPECT_EQ(m.rig.world.FindRoot("AdPanel"), nullptr);
+  EXPECT_EQ(m.network().showing(), nullptr);
+  m.Run(6.0);
+  EXPECT_EQ(m.owners->total(), 0) << "skipped: no reward";
+}
+
+TEST(Mediation, AnAppOpenAdAskedForUnderARewardedAdFailsWithoutDisturbingIt) {
+  Mediation m;
+  m.AskForReward(Purpose::OfflineReward2X);
+  m.Run(0.5);
+  m.rig.world.Pause(true);
+  m.rig.world.Pause(false);
+  m.Run(1.5);
+  EXPECT_EQ(m.log.Count("App open ad failed to open full screen content with error : "), 1);
+  EXPECT_EQ(m.timeScale(), 0) << "the rewarded ad still holds the game";
+  EXPECT_FALSE(m.cover->activeSelf());
+  m.Run(4.0);
+  EXPECT_EQ(m.Granted(Purpose::OfflineReward2X), 1);
   EXPECT_EQ(m.timeScale(), 1);
 }
 

@@ -371,7 +371,11 @@ void MediationManager::AppOpenClosed(int slot) {
 
 // ---------------------------------------------------------------- helpers
 
-void MediationManager::PauseGame(bool paused) { world().time().timeScale = paused ? 0.0 : 1.0; }
+void MediationManager::PauseGame(bool paused) {
+  // Another ad's failure (one asked for while this one shows) leaves the game waiting for it.
+  if (!paused && Network().showing()) return;
+  world().time().timeScale = paused ? 0.0 : 1.0;
+}
 
 void MediationManager::SetCover(bool shown) {
   if (Entity* cover = AppOpenPanel.get()) cover->SetActive(shown);
