@@ -151,7 +151,9 @@ bool GameSession::Start(const std::string& map, std::string& error) {
 
 void GameSession::Frame(double realSeconds) {
   const SessionContext::Scope scope(*context_);
-  if (script_) script_->Apply(world_->time().time, world_->input());
+  // A scripted focus change is the window's: the application pauses and resumes.
+  if (script_)
+    script_->Apply(world_->time().time, world_->input(), [this](bool focused) { Pause(!focused); });
   world_->Frame(realSeconds);
   const double now = realClock_();
   store_->TickAutoFlush(now - lastRealTime_);

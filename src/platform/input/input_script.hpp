@@ -5,11 +5,14 @@
 // File format (JSON):
 //   { "events": [ { "t": 0.5, "joystick": [0, 1] },
 //                 { "t": 2.0, "pointer": false },
-//                 { "t": 2.5, "tap": [640, 360] } ] }
+//                 { "t": 2.5, "tap": [640, 360] },
+//                 { "t": 4.0, "focus": false } ] }
 // "t" is in game seconds from the start of the run, events are sorted by it.
 // Moving the joystick away from zero also holds the pointer, as a finger on
-// the stick does; a joystick of [0, 0] releases it.
+// the stick does; a joystick of [0, 0] releases it. "focus" is the window's
+// focus: false sends the application to the background, true brings it back.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -25,6 +28,7 @@ struct InputEvent {
   std::optional<glm::vec2> joystick;
   std::optional<bool> pointer;
   std::optional<glm::vec2> tap;
+  std::optional<bool> focus;
 };
 
 class InputScript {
@@ -33,8 +37,9 @@ class InputScript {
   bool Parse(std::string_view text, std::string_view fileName, std::string& error);
   bool Load(const std::string& path, std::string& error);
 
-  // Applies every event due by `gameTime` that has not been applied yet.
-  void Apply(double gameTime, Input& input);
+  // Applies every event due by `gameTime` that has not been applied yet;
+  // focus changes go to `focus` (true: focused).
+  void Apply(double gameTime, Input& input, const std::function<void(bool)>& focus = {});
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<InputEvent>& events() const { return events_; }
 
