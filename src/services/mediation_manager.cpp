@@ -114,6 +114,7 @@ AdNetwork& MediationManager::Network() { return GameServices(world()).ads(); }
 void MediationManager::Start() {
   if (instance.get() != this) return;
   active_ = true;
+  services_ = &GameServices(world());
   const std::pair<const char*, const std::string*> units[] = {
       {"_AdoptiveBannerAdUnitId", &_AdoptiveBannerAdUnitId},
       {"_InterstitialAdUnitId", &_InterstitialAdUnitId},
@@ -134,7 +135,8 @@ void MediationManager::Start() {
 
 void MediationManager::OnDestroy() {
   if (!active_) return;
-  Network().RemoveAppStateListener(appStateListener_);
+  // At the end of the run the services may be gone first; then there is nothing to leave.
+  if (OfflineServices* services = services_.get()) services->ads().RemoveAppStateListener(appStateListener_);
   for (auto* slot : {&_interstitialAd, &_rewardedAd, &_appOpenAd_1, &_appOpenAd_2, &_appOpenAd_3}) {
     if (*slot) (*slot)->Destroy();
   }

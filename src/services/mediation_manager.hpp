@@ -25,6 +25,7 @@
 
 #include "core/ads_manager.hpp"
 #include "platform/services/ad_network.hpp"
+#include "platform/services/offline_services.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/handle.hpp"
 
@@ -109,6 +110,7 @@ class MediationManager final : public AdsManager {
   void SetCover(bool shown);
 
   bool active_ = false;  // the registered instance, started
+  Handle<OfflineServices> services_;
   int appStateListener_ = 0;
 };
 
