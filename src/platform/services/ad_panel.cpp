@@ -36,7 +36,8 @@ std::string Title(AdFormat format) {
 
 std::string Countdown(AdFormat format, double left) {
   const long seconds = std::lround(std::ceil(left > 0 ? left : 0));
-  if (format == AdFormat::Rewarded) return "Watch to the end for your reward: " + std::to_string(seconds) + " s";
+  if (format == AdFormat::Rewarded)
+    return "Watch to the end for your reward: " + std::to_string(seconds) + " s";
   return "The ad ends in " + std::to_string(seconds) + " s";
 }
 }  // namespace
