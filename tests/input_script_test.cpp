@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/input/input.hpp"
 
 namespace freshstand {
@@ -43,6 +45,19 @@ TEST(InputScript, TapsAreScaledToTheScreensPixels) {
   EXPECT_EQ(input.taps().front(), glm::vec2(1280, 720));
 }
 
+TEST(InputScript, FocusChangesReachTheirListenerInOrder) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse(R"({"events": [{"t": 2, "focus": true}, {"t": 1, "focus": false}]})", "run.json", error))
+      << error;
+  Input input;
+  std::vector<bool> focus;
+  script.Apply(1.5, input, 1.f, [&](bool focused) { focus.push_back(focused); });
+  script.Apply(2.0, input, 1.f, [&](bool focused) { focus.push_back(focused); });
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+}
+
 TEST(InputScript, BadScriptsGiveOneLineNamingTheEvent) {
   struct Case {
     const char* text;
@@ -60,6 +75,7 @@ TEST(InputScript, BadScriptsGiveOneLineNamingTheEvent) {
       {R"({"events": [{"joystick": [1, 0]}]})", "run.json: event 1: missing \"t\""},
       {R"({"events": [{"t": 0, "joystick": [1]}]})", "run.json: event 1: \"joystick\" must be [x, y]"},
       {R"({"events": [{"t": 0, "jump": true}]})", "run.json: event 1: unknown key \"jump\""},
+      {R"({"events": [{"t": 0, "focus": 1}]})", "run.json: event 1: \"focus\" must be true or false"},
   };
   for (const Case& c : cases) {
     InputScript script;

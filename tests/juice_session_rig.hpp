@@ -15,7 +15,7 @@
 #include "core/global_data.hpp"
 #include "platform/hud/hud.hpp"
 #include "platform/store/pref_store.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "recording_ads.hpp"
 #include "sim/game_session.hpp"
 #include "temp_folder.hpp"
 #include "ui/panel_transition.hpp"
@@ -86,8 +86,9 @@ class JuiceSession : public ::testing::Test {
     ASSERT_TRUE(session) << error;
     scope.emplace(session->context());
     ASSERT_TRUE(session->Start("1", error)) << error;
-    // The splash brings the ad manager; a map started directly gets the offline one here.
-    session->world().CreateEntityInScene("Ads", kPersistentScene).AddComponent<OfflineAdsManager>();
+    // The splash brings the ad manager; a map started directly gets the test one here, which grants rewarded
+    // ads at once.
+    session->world().CreateEntityInScene("Ads", kPersistentScene).AddComponent<RecordingAdsManager>();
     Run(kFrame);
   }
   void Close() {

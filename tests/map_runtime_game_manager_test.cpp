@@ -13,7 +13,7 @@
 #include "core/review_prompt.hpp"
 #include "map_runtime_scenes.hpp"
 #include "platform/hud/hud_widgets.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "recording_ads.hpp"
 
 namespace freshstand {
 namespace {
@@ -47,7 +47,7 @@ std::string ManagedMap(const char* name) {
 class GameManagerTest : public ::testing::Test {
  protected:
   GameManagerTest() {
-    ads = &rt.world.CreateEntity("Ads").AddComponent<OfflineAdsManager>();
+    ads = &rt.world.CreateEntity("Ads").AddComponent<RecordingAdsManager>();
     review = &rt.world.CreateEntity("Review").AddComponent<CountingReview>();
   }
   int Ratings() const { return review->requests; }
@@ -65,7 +65,7 @@ class GameManagerTest : public ::testing::Test {
 
   MapRuntime rt{
       {MapText("Splash", ""), ManagedMap("JuiceMap"), ManagedMap("IceCreamMap"), ManagedMap("FruitMap")}};
-  OfflineAdsManager* ads = nullptr;
+  RecordingAdsManager* ads = nullptr;
   CountingReview* review = nullptr;
 };
 

@@ -7,12 +7,13 @@
 
 #include <string>
 
+#include "core/ads_manager.hpp"
 #include "core/helper_enums.hpp"
 #include "core/map/data_handler.hpp"
 #include "core/map/game_manager.hpp"
 #include "core/map/instance_manager.hpp"
 #include "map_runtime_scenes.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "platform/services/offline_services.hpp"
 
 namespace freshstand {
 namespace {
@@ -62,7 +63,9 @@ TEST(MapRegistryTest, TheFirstManagerOfAMapStaysRegistered) {
 
 TEST(MapRegistryTest, TheFirstAdManagerSurvivesMapChangesAndLaterOnesStayWithTheirMap) {
   const std::string withAds = std::string(kManager) + R"(,
-    { "name": "Services", "children": [ { "name": "Ads", "components": { "OfflineAdsManager": {} } } ] })";
+    { "name": "Services", "children": [ { "name": "Ads", "components": { "MediationManager": {
+        "_AdoptiveBannerAdUnitId": "b", "_InterstitialAdUnitId": "i", "_RewardedAdUnitId": "r",
+        "_AppOpenAdUnitId_1": "a1", "_AppOpenAdUnitId_2": "a2", "_AppOpenAdUnitId_3": "a3" } } } ] })";
   MapRuntime rt({MapText("Splash", withAds), MapText("JuiceMap", withAds)});
   ASSERT_TRUE(rt.Load(0));
   rt.Frames(1);
@@ -79,8 +82,10 @@ TEST(MapRegistryTest, TheFirstAdManagerSurvivesMapChangesAndLaterOnesStayWithThe
   }
   ASSERT_TRUE(later) << "the map's own ad manager stays in the map";
   EXPECT_NE(later.get(), &first->entity());
-  EXPECT_EQ(static_cast<OfflineAdsManager*>(first.get())->calls().showBanner, 2)
-      << "each map's manager shows the banner when it starts";
+  rt.RunFor(1);
+  const AdNetwork& network = OfflineServices::Of(rt.world).ads();
+  EXPECT_TRUE(network.bannerShown()) << "the map's start shows the first manager's banner";
+  EXPECT_EQ(network.loads(AdFormat::Rewarded), 1) << "a later manager loads nothing";
 
   ASSERT_TRUE(rt.Load(0));
   EXPECT_TRUE(later.expired());

@@ -9,7 +9,7 @@
 
 #include "core/global_data.hpp"
 #include "core/startup/remote_config_gate.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "recording_ads.hpp"
 #include "services/remote_configuration.hpp"
 #include "services_rig.hpp"
 
@@ -32,7 +32,7 @@ class StartUp {
     if (file) WriteFile(data / "remote_config.json", *file);
     rig.services.remoteConfig().SetFault(fault);
     rig.services.remoteConfig().SetLatency(latency);
-    ads = &rig.world.CreateEntity("Ads").AddComponent<OfflineAdsManager>();
+    ads = &rig.world.CreateEntity("Ads").AddComponent<RecordingAdsManager>();
     config = &rig.world.CreateEntity("RemoteConfiguration").AddComponent<RemoteConfiguration>();
     config->OnFetched([this] { ++continued; });
   }
@@ -45,7 +45,7 @@ class StartUp {
 
   TempFolder data;
   ServicesRig rig;
-  OfflineAdsManager* ads = nullptr;
+  RecordingAdsManager* ads = nullptr;
   RemoteConfiguration* config = nullptr;
   int continued = 0;
 };

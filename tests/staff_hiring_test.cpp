@@ -12,7 +12,7 @@
 #include "core/global_events.hpp"
 #include "platform/navigation/nav_agent.hpp"
 #include "platform/visual/world_label.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "recording_ads.hpp"
 #include "staff/hr.hpp"
 #include "staff/worker.hpp"
 #include "staff/worker_manager.hpp"
@@ -311,7 +311,7 @@ TEST_F(HiringTest, RewardedActionsGoThroughTheAdManager) {
   GlobalEvents::InvokeEmployeeHireRewarded();
   EXPECT_EQ(rig.active(), 0) << "no ad manager, no ad and no reward";
 
-  auto& ads = world.CreateEntity("Ads").AddComponent<OfflineAdsManager>();
+  auto& ads = world.CreateEntity("Ads").AddComponent<RecordingAdsManager>();
   GlobalEvents::InvokeEmployeeHireRewarded();
   EXPECT_EQ(ads.calls().showRewarded, 1);
   EXPECT_EQ(ads.Type, Helper::AdsTypes::HireWorker);

@@ -19,7 +19,7 @@
 #include "platform/physics/collider.hpp"
 #include "player/stack_controller.hpp"
 #include "player_rig.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "recording_ads.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 #include "unlocks/player_upgrade_manager.hpp"
 
@@ -204,7 +204,7 @@ TEST(PlayerUpgrades, AnAdButtonAsksForTheTracksRewardAndEachRewardGrantsALevelFr
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UpgradeShop shop;
-    OfflineAdsManager& ads = shop.world.CreateEntity("Ads").AddComponent<OfflineAdsManager>();
+    RecordingAdsManager& ads = shop.world.CreateEntity("Ads").AddComponent<RecordingAdsManager>();
     GlobalData::SetCash(0);
     PlayerUpgradeManager& upgrades = shop.Load();
     c.press();

@@ -126,6 +126,7 @@ int RunWindow(GameSession& session, const Options& options) {
       break;
     }
     if (options.seconds && world.time().time >= *options.seconds) break;
+    if (world.quitRequested()) break;
   }
   session.Quit();
   // Screenshot runs are tools and tests: they leave the player's window as it was.

@@ -22,6 +22,7 @@ void AdsManager::SetRewardOwner(Helper::AdsTypes type, Component& owner, std::fu
 
 void AdsManager::AllRewardedAds_Success() {
   Log::Info("rewarded Type " + std::string(EnumName(Type)));
+  if (Type == Helper::AdsTypes::PlayerProfit) return;  // profit has no rewarded level
   const auto found = rewardOwners_.find(Type);
   if (found == rewardOwners_.end() || !found->second.owner || !found->second.grant) return;
   // The grant may ask for the next ad and replace this entry: call a copy.

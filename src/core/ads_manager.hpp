@@ -1,8 +1,8 @@
 #pragma once
 // The ad manager as the game sees it: the handful of operations that game
 // components call (the map manager's banner and interstitials, rewarded ads
-// for a purpose). The mediation layer derives from it; until it exists,
-// OfflineAdsManager (src/services/) stands in.
+// for a purpose). MediationManager (src/services/) implements it over the
+// offline ad network.
 //
 // The first ad manager created becomes `instance` and survives map changes
 // (its root entity is made persistent); later ones are not registered and
@@ -46,7 +46,7 @@ class AdsManager : public Component {
   // owner is gone by then (its map unloaded) is dropped.
   void SetRewardOwner(Helper::AdsTypes type, Component& owner, std::function<void()> grant);
   // The earned-reward dispatch: logs "rewarded Type " + the purpose and calls
-  // the owner of the purpose in `Type`.
+  // the owner of the purpose in `Type`; `PlayerProfit` grants nothing.
   void AllRewardedAds_Success();
 
   // Registers the first one and keeps it across map changes. A subclass that

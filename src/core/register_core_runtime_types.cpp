@@ -4,7 +4,7 @@
 #include "core/map/data_handler.hpp"
 #include "core/map/game_manager.hpp"
 #include "core/map/instance_manager.hpp"
-#include "core/map/map_hud.hpp"
+#include "core/map/map_hud_fields.hpp"
 #include "core/profilers.hpp"
 #include "core/startup/bootstrap.hpp"
 #include "core/startup/initializable.hpp"
@@ -18,13 +18,8 @@ namespace freshstand {
 namespace {
 
 void RegisterMapManager(TypeRegistry& r) {
-  r.Component<MapHud>("MapHud")
-      .Field("CashText", &MapHud::CashText)
-      .Field("DiamondText", &MapHud::DiamondText)
-      .Field("CoinsText", &MapHud::CoinsText)
-      .Field("IndicateInterTimerText", &MapHud::IndicateInterTimerText)
-      .Field("FreeMovingItemPanel", &MapHud::FreeMovingItemPanel)
-      .Field("MapPanel", &MapHud::MapPanel);
+  auto hud = r.Component<MapHud>("MapHud");
+  MapHudFields(hud);
   // StoreManager is registered with the stations, whose classes its fields name.
   r.Component<InstanceManager>("InstanceManager")
       .Field("playerProfiler", &InstanceManager::playerProfiler)

@@ -5,7 +5,7 @@
 #include "services/analytics_mediator.hpp"
 #include "services/app_rating.hpp"
 #include "services/immersive_mode_controller.hpp"
-#include "services/offline_ads_manager.hpp"
+#include "services/mediation_manager.hpp"
 #include "services/remote_configuration.hpp"
 #include "services/services_connection.hpp"
 #include "services/vibration_example.hpp"
@@ -14,7 +14,21 @@
 namespace freshstand {
 
 void RegisterServicesTypes(TypeRegistry& r) {
-  r.Component<OfflineAdsManager>("OfflineAdsManager");
+  r.Component<MediationNetworkManager>("MediationNetworkManager")
+      .Field("fillRate", &MediationNetworkManager::fillRate)
+      .Field("loadLatency", &MediationNetworkManager::loadLatency)
+      .Field("loadTimeout", &MediationNetworkManager::loadTimeout)
+      .Field("interstitialSeconds", &MediationNetworkManager::interstitialSeconds)
+      .Field("rewardedSeconds", &MediationNetworkManager::rewardedSeconds)
+      .Field("appOpenSeconds", &MediationNetworkManager::appOpenSeconds);
+  r.Component<MediationManager>("MediationManager")
+      .Field("AppOpenPanel", &MediationManager::AppOpenPanel)
+      .Field("_AdoptiveBannerAdUnitId", &MediationManager::_AdoptiveBannerAdUnitId)
+      .Field("_InterstitialAdUnitId", &MediationManager::_InterstitialAdUnitId)
+      .Field("_RewardedAdUnitId", &MediationManager::_RewardedAdUnitId)
+      .Field("_AppOpenAdUnitId_1", &MediationManager::_AppOpenAdUnitId_1)
+      .Field("_AppOpenAdUnitId_2", &MediationManager::_AppOpenAdUnitId_2)
+      .Field("_AppOpenAdUnitId_3", &MediationManager::_AppOpenAdUnitId_3);
   r.Component<ServicesConnection>("ServicesConnection").Field("isOK", &ServicesConnection::isOK);
   r.Component<AnalyticsMediator>("AnalyticsMediator");
   r.Component<RemoteConfiguration>("RemoteConfiguration");

@@ -168,7 +168,10 @@ void GameSession::ApplyScreen() {
 void GameSession::Frame(double realSeconds) {
   const SessionContext::Scope scope(*context_);
   ApplyScreen();
-  if (script_) script_->Apply(world_->time().time, world_->input(), pixelsPerPoint_);
+  // A scripted focus change is the window's: the application pauses and resumes.
+  if (script_)
+    script_->Apply(world_->time().time, world_->input(), pixelsPerPoint_,
+                   [this](bool focused) { Pause(!focused); });
   world_->Frame(realSeconds);
   const double now = realClock_();
   store_->TickAutoFlush(now - lastRealTime_);
@@ -178,7 +181,7 @@ void GameSession::Frame(double realSeconds) {
 void GameSession::RunFor(double gameSeconds, double frameSeconds) {
   const double end = world_->time().time + gameSeconds;
   const double scale = world_->time().timeScale > 0 ? world_->time().timeScale : 1.0;
-  while (world_->time().time + 1e-9 < end) Frame(frameSeconds / scale);
+  while (world_->time().time + 1e-9 < end && !world_->quitRequested()) Frame(frameSeconds / scale);
 }
 
 void GameSession::Pause(bool paused) {

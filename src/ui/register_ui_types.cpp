@@ -1,5 +1,6 @@
 #include "ui/register_ui_types.hpp"
 
+#include "core/map/map_hud_fields.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "ui/guidance/arrow_controller.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
@@ -39,13 +40,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("worldOffset", &HudWorldAnchor::worldOffset)
       .Field("liftPixels", &HudWorldAnchor::liftPixels);
   r.Component<PanelTransition>("PanelTransition").Field("cover", &PanelTransition::cover);
-  r.Component<UIManager>("UIManager")
-      .Field("CashText", &UIManager::CashText)
-      .Field("DiamondText", &UIManager::DiamondText)
-      .Field("CoinsText", &UIManager::CoinsText)
-      .Field("IndicateInterTimerText", &UIManager::IndicateInterTimerText)
-      .Field("FreeMovingItemPanel", &UIManager::FreeMovingItemPanel)
-      .Field("MapPanel", &UIManager::MapPanel)
+  auto ui = r.Component<UIManager>("UIManager");
+  MapHudFields(ui)
       .Field("PlayerUpdatePanel", &UIManager::PlayerUpdatePanel)
       .Field("PlayerUpdatePanelCloseButton", &UIManager::PlayerUpdatePanelCloseButton)
       .Field("PlayerMovementSpeedPriceText", &UIManager::PlayerMovementSpeedPriceText)

@@ -111,6 +111,7 @@ void GameManager::JuiceMapPrompts(int step) {
   }
   if (step >= kMapTutorialFromStep && !FlagSet(GlobalDataKeys::kMapTutorial)) {
     SetFlag(GlobalDataKeys::kMapTutorial);
+    OpenMapTurorial();  // the HUD leads the player to the next map
   }
 }
 

@@ -12,7 +12,7 @@
 //      map), the HUD's free moving-item panel 15 s later.
 //   3. juice map only: once S > 17 the rating prompt, once per map
 //      ("AppRating" + map); once S >= 30 the map-selection tutorial flag
-//      ("MapTutorial" + map) that the HUD acts on.
+//      ("MapTutorial" + map), and the HUD's map panel opens in tutorial mode.
 // The flags are stored and survive restarts; the delayed calls are not: they
 // die with the map, their flags stay set.
 //

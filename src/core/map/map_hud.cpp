@@ -6,7 +6,10 @@
 
 namespace freshstand {
 
-void MapHud::Awake() { GlobalEvents::OnUpdateCurrencyText.Subscribe<&MapHud::LoadCurrencyTexts>(*this); }
+void MapHud::Awake() {
+  GlobalEvents::OnUpdateCurrencyText.Subscribe<&MapHud::LoadCurrencyTexts>(*this);
+  WireMapPanelButtons();
+}
 
 void MapHud::OnDestroy() {
   GlobalEvents::OnUpdateCurrencyText.Unsubscribe<&MapHud::LoadCurrencyTexts>(*this);

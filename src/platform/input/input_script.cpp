@@ -85,6 +85,12 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, std::s
           return false;
         }
         ev.tap = v;
+      } else if (key == "focus") {
+        if (!value.is_boolean()) {
+          error = where + "\"focus\" must be true or false";
+          return false;
+        }
+        ev.focus = value.get<bool>();
       } else {
         error = where + "unknown key \"" + Printable(key) + "\"";
         return false;
@@ -114,7 +120,8 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   return Parse(buffer.str(), path, error);
 }
 
-void InputScript::Apply(double gameTime, Input& input, float pixelsPerPoint) {
+void InputScript::Apply(double gameTime, Input& input, float pixelsPerPoint,
+                        const std::function<void(bool)>& focus) {
   while (next_ < events_.size() && events_[next_].time <= gameTime) {
     const InputEvent& e = events_[next_++];
     if (e.joystick) {
@@ -123,6 +130,7 @@ void InputScript::Apply(double gameTime, Input& input, float pixelsPerPoint) {
     }
     if (e.pointer) input.SetPointerHeld(*e.pointer);
     if (e.tap) input.AddTap(*e.tap * pixelsPerPoint);
+    if (e.focus && focus) focus(*e.focus);
   }
 }
 

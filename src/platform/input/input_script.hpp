@@ -5,13 +5,16 @@
 // File format (JSON):
 //   { "events": [ { "t": 0.5, "joystick": [0, 1] },
 //                 { "t": 2.0, "pointer": false },
-//                 { "t": 2.5, "tap": [640, 360] } ] }
+//                 { "t": 2.5, "tap": [640, 360] },
+//                 { "t": 4.0, "focus": false } ] }
 // "t" is in game seconds from the start of the run, events are sorted by it.
 // Taps are in screen points from the top-left corner (the pixels of a
 // headless screen; a high-DPI window scales them to its pixels).
 // Moving the joystick away from zero also holds the pointer, as a finger on
-// the stick does; a joystick of [0, 0] releases it.
+// the stick does; a joystick of [0, 0] releases it. "focus" is the window's
+// focus: false sends the application to the background, true brings it back.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -27,6 +30,7 @@ struct InputEvent {
   std::optional<glm::vec2> joystick;
   std::optional<bool> pointer;
   std::optional<glm::vec2> tap;
+  std::optional<bool> focus;
 };
 
 class InputScript {
@@ -36,8 +40,10 @@ class InputScript {
   bool Load(const std::string& path, std::string& error);
 
   // Applies every event due by `gameTime` that has not been applied yet; taps
-  // are scaled by `pixelsPerPoint` to the screen's pixels.
-  void Apply(double gameTime, Input& input, float pixelsPerPoint = 1.f);
+  // are scaled by `pixelsPerPoint` to the screen's pixels, and focus changes
+  // go to `focus` (true: focused).
+  void Apply(double gameTime, Input& input, float pixelsPerPoint = 1.f,
+             const std::function<void(bool)>& focus = {});
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<InputEvent>& events() const { return events_; }
 

@@ -21,6 +21,7 @@ OfflineServices& OfflineServices::Of(World& world) {
 
 void OfflineServices::Awake() {
   review_.SetWorld(&world());
+  ads_.SetWorld(&world());
   queue_.Run(world().time().unscaledTime);  // only sets the clock: nothing is posted yet
 }
 
@@ -48,6 +49,14 @@ void OfflineServices::OpenNetworkSettings() {
   }
 }
 
-void OfflineServices::Update() { queue_.Run(world().time().unscaledTime); }
+void OfflineServices::Update() {
+  const double now = world().time().unscaledTime;
+  queue_.Run(now);
+  ads_.Update(now);
+}
+
+void OfflineServices::OnApplicationPause(bool paused) {
+  ads_.ReportAppState(paused ? AppState::Background : AppState::Foreground);
+}
 
 }  // namespace freshstand

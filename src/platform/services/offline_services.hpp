@@ -9,6 +9,7 @@
 //   fullScreen()    the window's full-screen mode (FullScreenWindow)
 //   webPages()      http(s) pages opened with the desktop's opener
 //   review()        the in-app review as a local panel
+//   ads()           the ad network: fills, latency, full-screen ad panels, the app state
 //   OpenNetworkSettings()  the system's Wi-Fi picker (a hook the window may set)
 //
 // Answers that a phone service would deliver later are delivered here, on the
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/ad_network.hpp"
 #include "platform/services/analytics_backend.hpp"
 #include "platform/services/full_screen.hpp"
 #include "platform/services/haptics.hpp"
@@ -61,6 +63,7 @@ class OfflineServices final : public Component {
   FullScreen& fullScreen() { return fullScreen_; }
   WebPages& webPages() { return webPages_; }
   ReviewService& review() { return review_; }
+  AdNetwork& ads() { return ads_; }
   ServiceQueue& queue() { return queue_; }
 
   // The system's network picker. The desktop has none unless the window sets
@@ -72,6 +75,8 @@ class OfflineServices final : public Component {
   // Delivers the answers that are due.
   void Update() override;
   void Awake() override;
+  // The window's focus (through the session's pause) reaches the ad network as the app state.
+  void OnApplicationPause(bool paused) override;
 
  private:
   ServiceQueue queue_;
@@ -82,6 +87,7 @@ class OfflineServices final : public Component {
   FullScreen fullScreen_;
   WebPages webPages_;
   ReviewService review_{queue_};
+  AdNetwork ads_{queue_};
   std::filesystem::path dataFolder_;
   bool hasDataFolder_ = false;
   std::function<int()> mapIndex_;

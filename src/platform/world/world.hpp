@@ -80,6 +80,9 @@ class World {
   bool RunUntil(const std::function<bool()>& predicate, double maxSeconds, double frameSeconds = 1.0 / 60.0);
   void Pause(bool paused);
   void Quit();
+  // The game asks the program to end (a quit dialogue); the loops stop after the frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // Called once at the end of every frame, after deferred destruction.
   void OnFrameEnd(std::function<void()> call) { frameEndCalls_.push_back(std::move(call)); }
@@ -124,6 +127,7 @@ class World {
   void ForEachStarted(const std::vector<Component*>& list, F&& f);
 
   SessionContext* context_;
+  bool quitRequested_ = false;
   Time time_;
   Random random_;
   Input input_;
