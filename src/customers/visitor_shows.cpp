@@ -14,6 +14,7 @@
 #include "platform/log/log.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/visual/camera.hpp"
+#include "platform/visual/camera_zoom.hpp"
 #include "platform/visual/world_label.hpp"
 #include "platform/world/world.hpp"
 #include "ui/guidance/arrow_controller.hpp"
@@ -34,16 +35,6 @@ void SetState(CustomerMovement* member, AIState state) {
   if (!member) return;
   member->CurrentState = state;
   member->CheckState();
-}
-
-Tween Zoom(Camera& camera, float size, double seconds, const Handle<Object>& owner) {
-  const Handle<Camera> target = &camera;
-  return camera.world().tweens().Value(
-      camera.size, size, seconds,
-      [target](float v) {
-        if (Camera* c = target.get()) c->size = v;
-      },
-      owner);
 }
 
 // Slides the camera over the floor so that it frames `at`: its x and z minus the offsets.
@@ -98,10 +89,10 @@ void CustomerManager::SpawnDeliveryBoyVisitor() {
   SetCameraAndJoystcik(false);
   const Handle<CustomerManager> self = this;
   const Handle<Camera> cam = camera;
-  Zoom(*camera, kCloseUpSize, kShowMoveSeconds, self);
+  ZoomCamera(*camera, kCloseUpSize, kShowMoveSeconds, self);
   Frame(view, shown, OffsetAtX, OffsetAtZ, kShowMoveSeconds).OnComplete([self, cam] {
     if (!self || !cam) return;
-    Zoom(*cam.get(), kPlaySize, kShowMoveSeconds, self).SetDelay(kShowHoldSeconds);
+    ZoomCamera(*cam.get(), kPlaySize, kShowMoveSeconds, self).SetDelay(kShowHoldSeconds);
     self->world().tweens().DelayedCall(
         kShowMoveSeconds,
         [self, cam] {
@@ -193,7 +184,7 @@ void CustomerManager::CameraFocus() {
   CacheCameraPositionCouple = view.transform().position();
   SetCameraAndJoystcik(false);
   const Handle<CustomerManager> self = this;
-  Zoom(*camera, kCloseUpSize, kShowMoveSeconds, self);
+  ZoomCamera(*camera, kCloseUpSize, kShowMoveSeconds, self);
   const glm::vec3 focus = WayPoints.empty() ? glm::vec3(0.f) : LocalOf(WayPoints[0].Point);
   Frame(view, focus, OffsetAtXForCouple, OffsetAtZForCouple, kShowMoveSeconds).OnComplete([self] {
     if (!self) return;
@@ -225,7 +216,7 @@ void CustomerManager::ProcessDelay() {
         if (!self || !cam) return;
         Frame(cam->entity(), LocalOf(self->ZoomOutPoint), self->OffsetAtXForCouple, self->OffsetAtZForCouple,
               kShowMoveSeconds);
-        Zoom(*cam.get(), kCarpetWideSize, kShowMoveSeconds, self);
+        ZoomCamera(*cam.get(), kCarpetWideSize, kShowMoveSeconds, self);
       },
       false, self);
   tweens.DelayedCall(
@@ -238,9 +229,10 @@ void CustomerManager::ProcessDelay() {
             .SetDelay(kWideShotHoldSeconds)
             .OnComplete([self, cam] {
               if (!self || !cam) return;
-              Zoom(*cam.get(), kCouplePunchSize, kCouplePunchSeconds, self).OnComplete([self, cam] {
+              ZoomCamera(*cam.get(), kCouplePunchSize, kCouplePunchSeconds, self).OnComplete([self, cam] {
                 if (self && cam) {
-                  Zoom(*cam.get(), kPlaySize, kCouplePunchSeconds, self).SetDelay(kCouplePunchHoldSeconds);
+                  ZoomCamera(*cam.get(), kPlaySize, kCouplePunchSeconds, self)
+                      .SetDelay(kCouplePunchHoldSeconds);
                 }
               });
               self->EndCameraShow();

@@ -10,6 +10,7 @@
 #include "platform/tween/tween_engine.hpp"
 #include "platform/visual/camera.hpp"
 #include "platform/visual/camera_follow.hpp"
+#include "platform/visual/camera_zoom.hpp"
 #include "platform/world/world.hpp"
 #include "player/player_movement.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
@@ -61,16 +62,6 @@ Tween TurnCamera(Camera& camera, glm::vec3 point, double seconds, const Handle<O
           c->pitch = startPitch + pitchTurn * t;
           c->SyncTransform();
         }
-      },
-      owner);
-}
-
-Tween ZoomCamera(Camera& camera, float size, double seconds, const Handle<Object>& owner) {
-  const Handle<Camera> target = &camera;
-  return camera.world().tweens().Value(
-      camera.size, size, seconds,
-      [target](float v) {
-        if (Camera* c = target.get()) c->size = v;
       },
       owner);
 }
