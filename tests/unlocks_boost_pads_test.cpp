@@ -69,7 +69,7 @@ struct BoostShop {
     boosts.TimerPanelCapacity = &glovesPanel;
     boosts.TimerTextCapacity = &glovesText;
     boosts.TimerCircleCapacity = &glovesCircle;
-    boosts.RewardSprite = {"Star", "Sparkle", "Box"};
+    boosts.RewardSprite = {"Star", "Gem", "Hand"};
 
     panels.playerIAP = &boosts;
     panels.IAPMoneyPanel = &Hidden("IAPMoneyPanel");
@@ -315,7 +315,7 @@ TEST(BoostPads, TwoSpeedBoostsStackAndTheLaterKeepsItsShareWhenTheFirstEnds) {
   EXPECT_TRUE(shop.boosts.isMovingItemActive);
   EXPECT_FLOAT_EQ(shop.player.movement.MovementSpeed(), kBaseSpeed * PlayerIAP::kSpeedFactor);
   EXPECT_TRUE(shop.wheelsPanel.entity().activeSelf()) << "the shared countdown now shows the moving item";
-  EXPECT_EQ(shop.wheelsIcon.sprite, "Sparkle");
+  EXPECT_EQ(shop.wheelsIcon.sprite, "Gem");
   shop.Run(180.1);
   EXPECT_FLOAT_EQ(shop.player.movement.MovementSpeed(), kBaseSpeed);
   EXPECT_FALSE(shop.wheelsPanel.entity().activeSelf());
