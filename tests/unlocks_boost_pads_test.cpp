@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ads_manager.hpp"
 #include "core/coins_manager.hpp"
 #include "core/global_data.hpp"
 #include "core/global_events.hpp"
@@ -382,6 +383,40 @@ INSTANTIATE_TEST_SUITE_P(
         PadCase{"Gloves", AdsTypes::IAPPlayerCapacity,
                 [](const BoostHud& h) { return h.GlovesItemPanel.get(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An ad network that has no ad ready: it counts the requests and grants nothing.
+class EmptyAds final : public AdsManager {
+ public:
+  void ShowBannerAd() override {}
+  void HideBannerAd() override {}
+  void ShowInteresAd() override {}
+  void RequestInterstitialAd() override {}
+  void RequestInterstitialAd(const std::string&) override {}
+  void ShowRewardedAd() override { ++requests; }
+  int requests = 0;
+};
+
+TEST(BoostPads, AnAdNotWatchedGrantsNothingAndThePanelStaysUntilTheCharacterLeaves) {
+  BoostShop shop;
+  shop.world.Destroy(shop.ads.entity());
+  shop.world.Frame(kFrame);
+  EmptyAds& empty = shop.world.CreateEntity("EmptyAds").AddComponent<EmptyAds>();
+  shop.Load();
+  shop.StandOn(AdsTypes::IAPRider);
+  shop.world.Frame(kFrame);
+  shop.boosts.ShowRewardedAds();
+  shop.Run(1.0);
+  EXPECT_EQ(empty.requests, 1);
+  EXPECT_FALSE(shop.boosts.isRiderActive);
+  EXPECT_TRUE(shop.panels.IAPRiderPanel->activeSelf()) << "the offer stays open";
+  EXPECT_FLOAT_EQ(shop.player.movement.MovementSpeed(), kBaseSpeed);
+
+  // The pad moves on while the character stands on it: leaving it closes the offer.
+  shop.boosts.IAPWheelsObjects[0]->SetActive(false);
+  shop.Run(0.1);
+  EXPECT_FALSE(shop.panels.IAPRiderPanel->activeSelf());
+  EXPECT_FALSE(shop.boosts.isOpened);
+}
 
 TEST(BoostPads, WithoutAnAdManagerTheWatchButtonGrantsNothing) {
   BoostShop shop;
