@@ -3,10 +3,12 @@
 #include "core/map/instance_manager.hpp"
 #include "platform/maps/type_registry.hpp"
 #include "unlocks/area_unlock.hpp"
+#include "unlocks/boost_hud.hpp"
 #include "unlocks/door_manager.hpp"
 #include "unlocks/hire_cashier.hpp"
 #include "unlocks/machine_upgrade.hpp"
 #include "unlocks/player_coin_effect.hpp"
+#include "unlocks/player_iap.hpp"
 #include "unlocks/player_upgrade_manager.hpp"
 #include "unlocks/upgrade_node.hpp"
 
@@ -61,6 +63,40 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("UpgradeEffects", &UpgradeNode::UpgradeEffects);
   r.Component<PlayerUpgradeManager>("PlayerUpgradeManager").Field("Manager", &PlayerUpgradeManager::Manager);
   r.Component<PlayerUpgradeCabin>("PlayerUpgradeCabin");
+  r.Component<AdsType>("AdsType").Field("Type", &AdsType::Type);
+  r.Component<PlayerIAP>("PlayerIAP")
+      .Field("IAPRider", &PlayerIAP::IAPRider)
+      .Field("MaxTimeForIAPRider", &PlayerIAP::MaxTimeForIAPRider)
+      .Field("IAPMovingItem", &PlayerIAP::IAPMovingItem)
+      .Field("MaxTimeForMovingItem", &PlayerIAP::MaxTimeForMovingItem)
+      .Field("IAPGlovesItem", &PlayerIAP::IAPGlovesItem)
+      .Field("MaxTimeForGloves", &PlayerIAP::MaxTimeForGloves)
+      .Field("playerManger", &PlayerIAP::playerManger)
+      .Field("hud", &PlayerIAP::hud)
+      .Field("IAPObjects", &PlayerIAP::IAPObjects)
+      .Field("IAPWheelsObjects", &PlayerIAP::IAPWheelsObjects)
+      .Field("TimerPanelWheels", &PlayerIAP::TimerPanelWheels)
+      .Field("TimerTextWheels", &PlayerIAP::TimerTextWheels)
+      .Field("RewardedImageWheels", &PlayerIAP::RewardedImageWheels)
+      .Field("TimerCircleWheels", &PlayerIAP::TimerCircleWheels)
+      .Field("TimerPanelCapacity", &PlayerIAP::TimerPanelCapacity)
+      .Field("TimerTextCapacity", &PlayerIAP::TimerTextCapacity)
+      .Field("RewardedImageCapacity", &PlayerIAP::RewardedImageCapacity)
+      .Field("TimerCircleCapacity", &PlayerIAP::TimerCircleCapacity)
+      .Field("RewardSprite", &PlayerIAP::RewardSprite);
+  r.Component<BoostHud>("BoostHud")
+      .Field("playerIAP", &BoostHud::playerIAP)
+      .Field("IAPMoneyPanel", &BoostHud::IAPMoneyPanel)
+      .Field("IAPRiderPanel", &BoostHud::IAPRiderPanel)
+      .Field("IAPMovingItemPanel", &BoostHud::IAPMovingItemPanel)
+      .Field("GlovesItemPanel", &BoostHud::GlovesItemPanel)
+      .Field("FreeMovingItemPanel", &BoostHud::FreeMovingItemPanel)
+      .Field("FreeMovingItemButton", &BoostHud::FreeMovingItemButton)
+      .Field("FreeMovingItemCloseButton", &BoostHud::FreeMovingItemCloseButton)
+      .Field("WatchButtons", &BoostHud::WatchButtons)
+      .Field("PlayerSpeedIAPRider", &BoostHud::PlayerSpeedIAPRider)
+      .Field("PlayerSpeedIAPWheelie", &BoostHud::PlayerSpeedIAPWheelie)
+      .Field("PlayerCapacity", &BoostHud::PlayerCapacity);
   if (r.IsRegistered<InstanceManager>()) {
     r.MoreFields<InstanceManager>().Field("playerUpgradeManager", &InstanceManager::playerUpgradeManager);
   }
