@@ -1,9 +1,9 @@
 // The busy juice shop (busy_juice.hpp) with the special visitors on top: the
 // drive-thru lane full of vehicles, a couple seated at the special table and
-// the delivery boy waiting at his spot, all at once. The couple comes through
-// its own timer; the delivery boy is then sent in directly, since the game
-// never lets him come while a couple is in the shop and the benchmark wants
-// the heaviest frame. Each iteration is one 1/60 s frame; reported as the
+// the delivery boy waiting at his spot, all at once. The delivery boy comes by
+// his own timer; the couple is then sent in directly, since the game never
+// lets it come while he is in the shop and the benchmark wants the heaviest
+// frame. Each iteration is one 1/60 s frame; reported as the
 // median and 99th percentile frame and simulated seconds per wall-clock second.
 #include <benchmark/benchmark.h>
 
@@ -21,8 +21,10 @@
 namespace freshstand::bench {
 namespace {
 
-constexpr double kWarmUpSeconds = 120.0;
-constexpr double kVisitorsSettleSeconds = 20.0;  // the couple's show and walk, the boy's walk to his spot
+// Long enough for the line to fill and the delivery boy to reach his spot, short
+// enough that his countdown outlasts the timed frames.
+constexpr double kWarmUpSeconds = 40.0;
+constexpr double kVisitorsSettleSeconds = 15.0;  // the couple's show and walk to the table
 constexpr int kJuicePortions = 4000;
 
 const SpecialTable* SeatedCouple(World& world) {
@@ -44,18 +46,14 @@ void BM_BusyJuiceShopWithVisitorsFrame(benchmark::State& state) {
     return;
   }
   shop.StockJuiceMachine(kJuicePortions);
+  // The delivery boy comes by his own timer 15 s in and waits three minutes.
   shop.session->RunFor(kWarmUpSeconds, kFrame);
   {
+    // The couple is sent in directly, its table booked as its own timer would.
     SessionContext::Scope scope(shop.session->context());
     CustomerManager& customers = *shop.manager;
-    // The delivery boy's turn counts as over, so the couple's timer runs; it books the table at once.
-    customers.counterDelivery = 1;
-    customers.TimeToActiveCouple = 1.f;
-  }
-  shop.session->RunFor(kVisitorsSettleSeconds, kFrame);
-  {
-    SessionContext::Scope scope(shop.session->context());
-    shop.manager->InitDeliveryBoy();
+    customers.ManSeat = customers.CheckTableForReserveJuice();
+    customers.InitCouple();
   }
   shop.session->RunFor(kVisitorsSettleSeconds, kFrame);
 
