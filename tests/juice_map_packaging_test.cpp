@@ -3,8 +3,9 @@
 // the drive-thru window, four juices waiting at the machine), while
 // tests/data/juice_packaging_route.json walks the character onto the packing
 // pad, to the juice machine, to the packing counter, to the box pick-up and
-// to the drive-thru counter. Each of those completes its tutorial step, and a
-// restart shows the packing corner and the box on the drive-thru counter.
+// to the drive-thru counter, stepping round the packing table's upgrade pad.
+// Each of those completes its tutorial step, both stations' upgrade pads show,
+// and a restart shows the packing corner and the box on the drive-thru counter.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +100,11 @@ TEST_F(JuiceMapPackaging, TheRouteOpensThePackingTableBoxesFourJuicesAndSellsThe
   const json* packing = FindEntity(roots, "DriveThru/Packing");
   ASSERT_NE(packing, nullptr);
   EXPECT_TRUE(Active(*packing));
+  for (const char* look : {"Reserved/UpgradeNodeDriveThru/Look", "Reserved/UpgradeNodePacking/Look"}) {
+    const json* shown = FindEntity(roots, look);
+    ASSERT_NE(shown, nullptr) << look;
+    EXPECT_TRUE(Active(*shown)) << look << ": its station is open";
+  }
 
   const json replay = Run(2, false);
   EXPECT_EQ(StoredInt(replay["store"], "Cash"), kCash - kPackingPadPrice) << "the pad is not paid twice";

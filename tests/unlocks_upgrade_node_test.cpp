@@ -156,6 +156,33 @@ TEST(UpgradeNode, EachKindPacesItsOwnStation) {
   }
 }
 
+TEST(UpgradeNode, APadWaitsHiddenForItsStationAndPacesItWhenItOpens) {
+  NodeShop shop({}, NodeType::DriveThruCounter);
+  Entity& station = shop.driveThru.entity();
+  station.SetActive(false);
+  shop.node.OpensWith = &station;
+  GlobalData::SetCash(500);
+  GlobalData::SetUpgradeNode("SalePad", 1);
+  shop.driveThru.TimeToSalePerItem = 3.f;  // whatever the station brings before its pad has run
+  shop.Run(0.1);
+  EXPECT_TRUE(shop.node.WaitingForStation());
+  EXPECT_FALSE(shop.bar.activeSelf()) << "the look waits with the pad";
+  shop.StandOnPad();
+  shop.Run(1.0);
+  EXPECT_EQ(GlobalData::Cash(), 500) << "a hidden pad takes nothing";
+  EXPECT_FLOAT_EQ(shop.driveThru.TimeToSalePerItem, 3.f);
+
+  shop.StepOff();
+  station.SetActive(true);
+  shop.Run(0.1);
+  EXPECT_FALSE(shop.node.WaitingForStation());
+  EXPECT_TRUE(shop.bar.activeSelf());
+  EXPECT_FALSE(shop.effects.activeSelf()) << "the effects stay for a purchase";
+  EXPECT_FLOAT_EQ(shop.driveThru.TimeToSalePerItem, 1.2f) << "the stored level's pace, once open";
+  ASSERT_TRUE(shop.BuyLevel(2));
+  EXPECT_EQ(GlobalData::Cash(), 480);
+}
+
 TEST(UpgradeNode, ALevelOf250TakesExactly250PaymentsOfOne) {
   NodeShop shop;
   GlobalData::SetCash(10000);

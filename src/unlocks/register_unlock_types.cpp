@@ -60,7 +60,8 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("TimeToDeductCash", &UpgradeNode::TimeToDeductCash)
       .Field("MaxUpgrade", &UpgradeNode::MaxUpgrade)
       .Field("TimeToPerformTask", &UpgradeNode::TimeToPerformTask)
-      .Field("UpgradeEffects", &UpgradeNode::UpgradeEffects);
+      .Field("UpgradeEffects", &UpgradeNode::UpgradeEffects)
+      .Field("OpensWith", &UpgradeNode::OpensWith);
   r.Component<PlayerUpgradeManager>("PlayerUpgradeManager").Field("Manager", &PlayerUpgradeManager::Manager);
   r.Component<PlayerUpgradeCabin>("PlayerUpgradeCabin");
   r.Component<AdsType>("AdsType").Field("Type", &AdsType::Type);

@@ -6,6 +6,7 @@
 #include "core/paced_station.hpp"
 #include "customers/sale_point.hpp"
 #include "platform/log/log.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/world/world.hpp"
 #include "services/analytics_mediator.hpp"
@@ -28,7 +29,31 @@ void UpgradeNode::Start() {
     GlobalData::SetUpgradeNodeTime(name, TaskTime(0));
   }
   if (Node == NodeType::SaleCounter) Log::Info("Current Upgrade " + std::to_string(CurrentUpgrade));
+  if (isFullUpgraded || StationOpen()) {
+    ApplyTaskTime(TaskTime(CurrentUpgrade));
+    return;
+  }
+  waitingForStation_ = true;
+  ShowPad(false);
+}
+
+void UpgradeNode::Update() {
+  if (!waitingForStation_ || !StationOpen()) return;
+  waitingForStation_ = false;
+  ShowPad(true);
   ApplyTaskTime(TaskTime(CurrentUpgrade));
+}
+
+bool UpgradeNode::StationOpen() const {
+  const Entity* station = OpensWith.get();
+  return !station || station->activeInHierarchy();
+}
+
+void UpgradeNode::ShowPad(bool shown) {
+  if (auto* trigger = entity().GetComponent<Collider>()) trigger->SetEnabled(shown);
+  for (Entity* child : entity().children()) {
+    if (child != UpgradeEffects.get()) child->SetActive(shown);
+  }
 }
 
 std::string UpgradeNode::StoredPriceName() const { return entity().name() + std::to_string(CurrentUpgrade); }

@@ -13,6 +13,9 @@
 // "UpgradeNodes" the level, "UpgradeNodesTime" its task time,
 // "AreaFirstVist" / "AreaPrice" + name + level the level's remaining price,
 // and the bare name 1 once the level-0 task time has been written.
+//
+// A pad with `OpensWith` keeps its look and trigger hidden while that entity
+// (its station) is hidden, and applies its pace when the station shows.
 
 #include <string>
 #include <string_view>
@@ -49,8 +52,11 @@ class UpgradeNode : public PayPad {
   std::vector<float> TimeToPerformTask;  // seconds per item, 0 .. MaxUpgrade
   Handle<Entity> UpgradeEffects;
   float AfterCashDeduction = 0;
+  Handle<Entity> OpensWith;  // the station; the pad waits for it to show
 
   void Start() override;
+  void Update() override;
+  bool WaitingForStation() const { return waitingForStation_; }
   // Loads the stored level and its price, or hides the pad after the last level.
   void CheckUpgradeStatus();
   // The station this node paces, or nullptr while the map has none (the
@@ -70,6 +76,11 @@ class UpgradeNode : public PayPad {
   float TaskTime(int level) const;
   void ApplyTaskTime(float seconds) const;
   void ShowUpgradeEffects();
+  bool StationOpen() const;
+  // Shows or hides the pad's children and trigger (not its entity, which keeps updating).
+  void ShowPad(bool shown);
+
+  bool waitingForStation_ = false;
 };
 
 }  // namespace freshstand
