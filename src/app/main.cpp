@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   config.seed = options.seed;
   config.resetProgress = options.resetProgress;
   config.inputFile = options.inputFile;
+  config.autoplay = options.autoplay;
+  config.recordInput = !options.recordInput.empty();
 
   std::unique_ptr<GameSession> session = GameSession::Open(config, error);
   if (!session) return ReportError(error);

@@ -79,6 +79,8 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
   (void)registered;
 
   s->world_ = std::make_unique<World>(config.seed);
+  if (config.autoplay) s->autoPlayer_ = std::make_unique<AutoPlayer>(*s->world_);
+  if (config.recordInput) s->recorder_.emplace();
   s->scenes_ = std::make_unique<SceneManager>(*s->world_);
   const std::filesystem::path list = config.mapsDir / "maps.json";
   if (LoadResult r = s->scenes_->LoadSceneList(list); !r) {
@@ -151,8 +153,13 @@ bool GameSession::Start(const std::string& map, std::string& error) {
 
 void GameSession::Frame(double realSeconds) {
   const SessionContext::Scope scope(*context_);
-  if (script_) script_->Apply(world_->time().time, world_->input());
+  Input& input = world_->input();
+  if (script_) script_->Apply(world_->time().time, input);
+  if (autoPlayer_) autoPlayer_->Drive(input);
+  if (recorder_) recorder_->Capture(world_->time().time, input);
   world_->Frame(realSeconds);
+  // Taps are gone by now; what the game did to the stick is what the next frame starts from.
+  if (recorder_) recorder_->EndFrame(input);
   const double now = realClock_();
   store_->TickAutoFlush(now - lastRealTime_);
   lastRealTime_ = now;
@@ -176,6 +183,14 @@ void GameSession::Quit() {
   world_->Quit();
   store_->Flush();
   quit_ = true;
+}
+
+bool GameSession::WriteInputRecording(const std::string& path, std::string& error) const {
+  if (!recorder_) {
+    error = path + ": no input was recorded";
+    return false;
+  }
+  return recorder_->Write(path, error);
 }
 
 nlohmann::json GameSession::DumpState() const {
