@@ -26,6 +26,8 @@ constexpr float kFullStick = 0.99f;
 // Within this of the goal the stick eases off, so the character stops on it.
 constexpr float kSlowDownDistance = 1.2f;
 constexpr float kSampleDistance = 4.f;
+constexpr float kHeadingSlack = 4.f;  // degrees
+constexpr float kDeflectionSlack = 0.1f;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -352,8 +354,20 @@ void AutoPlayer::StickTowards(Input& input, Entity& player, glm::vec3 point, flo
   const auto* movement = player.GetComponent<Quenholt::PlayerMovement>();
   const float cameraYaw = movement ? movement->CameraYaw() : 0.f;
   // The stick's heading is measured from the camera's, as the character reads it.
-  const float radians = std::atan2(d.x, d.y) - cameraYaw / kRadiansToDegrees;
-  input.SetJoystick(glm::vec2(std::sin(radians), std::cos(radians)) * (kFullStick * strength));
+  // A thumb holds the stick still until the way turns by a few degrees: the
+  // input changes only when the way does.
+  const float degrees = std::atan2(d.x, d.y) * kRadiansToDegrees - cameraYaw;
+  const glm::vec2 held = input.joystick();
+  const float heldDegrees = std::atan2(held.x, held.y) * kRadiansToDegrees;
+  const float turn = std::abs(std::remainder(degrees - heldDegrees, 360.f));
+  const float wanted = kFullStick * strength;
+  if (glm::length(held) > 0.f && turn < kHeadingSlack &&
+      std::abs(glm::length(held) - wanted) < kDeflectionSlack) {
+    input.SetPointerHeld(true);
+    return;
+  }
+  const float radians = degrees / kRadiansToDegrees;
+  input.SetJoystick(glm::vec2(std::sin(radians), std::cos(radians)) * wanted);
   input.SetPointerHeld(true);
 }
 

@@ -30,7 +30,10 @@ nlohmann::json InputRecorder::Script() const { return {{"events", events_}}; }
 
 bool InputRecorder::Write(const std::string& path, std::string& error) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << Script().dump(1) << '\n';
+  // One event a line: long recordings stay readable and diff well.
+  out << "{\"events\": [";
+  for (std::size_t i = 0; i < events_.size() && out; ++i) out << (i ? ",\n  " : "\n  ") << events_[i].dump();
+  out << "\n]}\n";
   if (!out) {
     error = path + ": cannot write the input recording";
     return false;
