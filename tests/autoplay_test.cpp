@@ -12,6 +12,7 @@
 //   FRESHSTAND_RECORD_GOLDEN=1 ./build/dev/tests/freshstand_tests --gtest_filter='GoldenReplay*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,60 @@ INSTANTIATE_TEST_SUITE_P(JuiceMap, GoldenReplay,
                          [](const ::testing::TestParamInfo<Golden>& info) {
                            return std::string(info.param.name);
                          });
+
+// ---------------------------------------------------------------- the economy report
+
+class EconomyReportRun : public AutoPlay {};
+
+TEST_F(EconomyReportRun, AKnownRouteGivesKnownUnlockTimesAndIncomeBySource) {
+  const fs::path report = dir / "report";
+  Run(dir / "data", 115,
+      "--input " + std::string(FRESHSTAND_TEST_DATA_DIR) + "/juice_route.json --report " + report.string());
+  const json r = json::parse(testing::ReadFile(report / "report.json"));
+  // The route's pads, each unlocked within a sample of when the route stands on it long enough.
+  struct Unlock {
+    const char* pad;
+    double at;
+  };
+  const Unlock expected[] = {{"MainDoorPad", 6.5},
+                             {"OrangeTreePad", 27.8},
+                             {"WasherPad", 39.3},
+                             {"JuicePad", 50.0},
+                             {"Table2Pad", 108.8}};
+  ASSERT_EQ(r["unlocks"].size(), std::size(expected)) << r["unlocks"].dump();
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(r["unlocks"][i]["pad"], expected[i].pad);
+    EXPECT_NEAR(r["unlocks"][i]["t"].get<double>(), expected[i].at, 0.3) << expected[i].pad;
+  }
+  // The door cash in the first minute; the till's and the first table's piles in the second.
+  ASSERT_GE(r["incomePerMinute"].size(), 2u);
+  EXPECT_EQ(r["incomePerMinute"][0]["starting cash"], 80);
+  EXPECT_GT(r["incomePerMinute"][1]["till"].get<int>(), 0);
+  EXPECT_GT(r["incomePerMinute"][1]["tables"].get<int>(), 0);
+  EXPECT_EQ(r["steps"].back()["step"], kStaffRoomStep);
+  EXPECT_TRUE(r["workers"].empty());
+
+  // The page draws both charts inline, with nothing to fetch.
+  const std::string page = testing::ReadFile(report / "report.html");
+  EXPECT_NE(page.find("<svg id=\"cash\""), std::string::npos);
+  EXPECT_NE(page.find("<polyline class=\"cash\""), std::string::npos);
+  EXPECT_NE(page.find("<rect class=\"bar\""), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg"));
+}
+
+TEST_F(EconomyReportRun, AReportFolderThatCannotBeMadeIsOneLineAndTheProgressStays) {
+  const fs::path blocker = dir / "file";
+  std::ofstream(blocker) << "x";
+  const std::string args = "--headless --map 1 --maps-dir " + std::string(FRESHSTAND_MAPS_DIR) +
+                           " --seconds 2 --data-dir " + (dir / "data").string() + " --report " +
+                           (blocker / "report").string();
+  const testing::RunResult r = testing::RunGame(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cannot make the report folder"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
+}
 
 }  // namespace
 }  // namespace freshstand

@@ -28,6 +28,7 @@ int WriteRunOutputs(const GameSession& session, const Options& options) {
     return ReportError(error);
   if (!options.recordInput.empty() && !session.WriteInputRecording(options.recordInput, error))
     return ReportError(error);
+  if (!options.reportDir.empty() && !session.WriteReport(options.reportDir, error)) return ReportError(error);
   return 0;
 }
 

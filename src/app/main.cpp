@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   config.inputFile = options.inputFile;
   config.autoplay = options.autoplay;
   config.recordInput = !options.recordInput.empty();
+  config.report = !options.reportDir.empty();
 
   std::unique_ptr<GameSession> session = GameSession::Open(config, error);
   if (!session) return ReportError(error);

@@ -98,7 +98,7 @@ Entity* AutoPlayer::GuideTarget() const {
 AutoPlayer::Progress AutoPlayer::ReadProgress() const {
   Progress p;
   p.step = TutorialStep();
-  p.coins = GlobalData::Coins();
+  p.coins = GlobalData::Cash();
   if (const Stack_Controller* stack = Stack_Controller::instance.get())
     p.carried = stack->stackCount + stack->totalCash;
   for (const CashGenerator* pile : world_.FindComponents<CashGenerator>()) p.notes += pile->NotesOnPile();
@@ -266,7 +266,7 @@ void AutoPlayer::ChooseGoal(Entity& player) {
     return;
   }
   if (detour) {
-    if (PayPad* pad = OpenPad(*guide); pad && GlobalData::Coins() >= pad->PriceLeft()) {
+    if (PayPad* pad = OpenPad(*guide); pad && GlobalData::Cash() >= pad->PriceLeft()) {
       detourUntil_ = 0;
       SetGoal(guide, "guide", player);
       return;

@@ -81,6 +81,7 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
   s->world_ = std::make_unique<World>(config.seed);
   if (config.autoplay) s->autoPlayer_ = std::make_unique<AutoPlayer>(*s->world_);
   if (config.recordInput) s->recorder_.emplace();
+  if (config.report) s->report_.emplace();
   s->scenes_ = std::make_unique<SceneManager>(*s->world_);
   const std::filesystem::path list = config.mapsDir / "maps.json";
   if (LoadResult r = s->scenes_->LoadSceneList(list); !r) {
@@ -160,6 +161,7 @@ void GameSession::Frame(double realSeconds) {
   world_->Frame(realSeconds);
   // Taps are gone by now; what the game did to the stick is what the next frame starts from.
   if (recorder_) recorder_->EndFrame(input);
+  if (report_) report_->Frame(*world_, *store_, scenes_->activeSceneName());
   const double now = realClock_();
   store_->TickAutoFlush(now - lastRealTime_);
   lastRealTime_ = now;
@@ -191,6 +193,14 @@ bool GameSession::WriteInputRecording(const std::string& path, std::string& erro
     return false;
   }
   return recorder_->Write(path, error);
+}
+
+bool GameSession::WriteReport(const std::filesystem::path& dir, std::string& error) const {
+  if (!report_) {
+    error = dir.string() + ": the run kept no economy report";
+    return false;
+  }
+  return report_->Write(dir, error);
 }
 
 nlohmann::json GameSession::DumpState() const {

@@ -29,6 +29,7 @@
 #include "platform/store/pref_store.hpp"
 #include "platform/world/session_context.hpp"
 #include "platform/world/world.hpp"
+#include "sim/economy_report.hpp"
 
 namespace freshstand {
 
@@ -42,6 +43,8 @@ struct SessionConfig {
   bool autoplay = false;
   // Keeps every frame's input for WriteInputRecording.
   bool recordInput = false;
+  // Watches the economy for WriteReport.
+  bool report = false;
   // Seconds of wall time from any fixed point, for the store's periodic flush;
   // empty: a steady clock. Tests pass one they move by hand.
   std::function<double()> realClock;
@@ -76,6 +79,8 @@ class GameSession {
   // The input of every frame so far as a script; false with one line when it
   // cannot be written or nothing was recorded.
   bool WriteInputRecording(const std::string& path, std::string& error) const;
+  // The economy report (report.json, report.html) into `dir`; false with one line.
+  bool WriteReport(const std::filesystem::path& dir, std::string& error) const;
   const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
 
   SessionContext& context() { return *context_; }
@@ -95,6 +100,7 @@ class GameSession {
   std::optional<InputScript> script_;
   std::unique_ptr<AutoPlayer> autoPlayer_;
   std::optional<InputRecorder> recorder_;
+  std::optional<EconomyReport> report_;
   std::function<double()> realClock_;
   double lastRealTime_ = 0;
   bool quit_ = false;
