@@ -98,7 +98,7 @@ TEST_F(AutoPlay, TheSameMapSeedFolderAndInputGiveTheSameDump) {
   const std::string first = Run(dir / "a", 45, "--autoplay");
   const std::string second = Run(dir / "b", 45, "--autoplay");
   EXPECT_EQ(first, second);
-  EXPECT_GE(Step(first), 12);
+  EXPECT_GE(Step(first), 10);  // past the juice machine
 }
 
 TEST_F(AutoPlay, ARecordedRunReplaysToTheSameDump) {

@@ -6,6 +6,7 @@
 
 #include "core/global_data.hpp"
 #include "customers/cash_pile.hpp"
+#include "customers/table.hpp"
 #include "platform/hud/hud.hpp"
 #include "platform/input/input.hpp"
 #include "platform/log/log.hpp"
@@ -13,6 +14,7 @@
 #include "platform/world/world.hpp"
 #include "player/player_movement.hpp"
 #include "player/stack_controller.hpp"
+#include "stations/trash.hpp"
 #include "ui/guidance/arrow_controller.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
 #include "unlocks/pay_pad.hpp"
@@ -210,24 +212,10 @@ void AutoPlayer::Decide(Input& input) {
 
 bool AutoPlayer::SetGoal(Entity* target, const std::string& what, Entity& player) {
   if (!target) return false;
-  const double now = world_.time().time;
   glm::vec3 point = target->transform().position();
   Navigation& nav = world_.navigation();
   glm::vec3 onMesh;
   if (nav.SamplePosition(point, kSampleDistance, onMesh)) point = onMesh;
-  // Stations hand over on entry and a pass ends when nothing is left, so a
-  // quiet stay is left and entered again.
-  if (goal_.target.get() == target && arrived_ && now - lastChange_ > kChoreQuietSeconds) {
-    glm::vec3 away = player.transform().position() - target->transform().position();
-    away.y = 0.f;
-    if (glm::length(away) < 0.1f) away = {0.f, 0.f, -1.f};
-    glm::vec3 out = target->transform().position() + glm::normalize(away) * kStepOffDistance;
-    if (nav.SamplePosition(out, kSampleDistance, onMesh)) out = onMesh;
-    stepOff_ = out;
-    stepOffUntil_ = now + kStepOffSeconds;
-    arrived_ = false;
-    lastChange_ = now;
-  }
   std::vector<glm::vec3> corners;
   if (!nav.CalculatePath(player.transform().position(), point, corners) || corners.empty()) corners = {point};
   if (goal_.target.get() != target) {
@@ -239,6 +227,20 @@ bool AutoPlayer::SetGoal(Entity* target, const std::string& what, Entity& player
   goal_.what = what;
   path_ = std::move(corners);
   return true;
+}
+
+void AutoPlayer::StepOff(Entity& target, Entity& player) {
+  const double now = world_.time().time;
+  glm::vec3 away = player.transform().position() - target.transform().position();
+  away.y = 0.f;
+  if (glm::length(away) < 0.1f) away = {0.f, 0.f, -1.f};
+  glm::vec3 out = target.transform().position() + glm::normalize(away) * kStepOffDistance;
+  glm::vec3 onMesh;
+  if (world_.navigation().SamplePosition(out, kSampleDistance, onMesh)) out = onMesh;
+  stepOff_ = out;
+  stepOffUntil_ = now + kStepOffSeconds;
+  arrived_ = false;
+  lastChange_ = now;
 }
 
 void AutoPlayer::ChooseGoal(Entity& player) {
@@ -254,6 +256,15 @@ void AutoPlayer::ChooseGoal(Entity& player) {
     }
   }
   if (guide && quiet && goal_.target.get() == guide) {
+    // Stations hand over on entry and a pass ends when nothing is left: a
+    // quiet stay is first left and entered again, then the shop is run a while.
+    if (steppedOffFrom_.get() != guide) {
+      steppedOffFrom_ = guide;
+      StepOff(*guide, player);
+      activity_ = "stepping off " + guide->name();
+      return;
+    }
+    steppedOffFrom_.reset();
     stalledTarget_ = guide;
     detourUntil_ = now + kDetourSeconds;
     choring_ = false;
@@ -283,18 +294,34 @@ bool AutoPlayer::ChooseChore(Entity& player) {
     if (!done && now - choreStarted_ < kChoreMaxSeconds * 3) return true;
     choring_ = false;
   }
-  // The nearest cash pile with notes on it.
   Entity* best = nullptr;
   float bestDistance = 0;
-  for (CashParent* parent : world_.FindComponents<CashParent>()) {
-    const CashGenerator* pile = parent->cashGenerator.get();
-    if (!pile || pile->NotesOnPile() == 0 || !parent->entity().activeInHierarchy()) continue;
-    const float d = FloorDistance(parent->entity().transform().position(), player.transform().position());
+  const auto consider = [&](Entity& e) {
+    if (!e.activeInHierarchy()) return;
+    const float d = FloorDistance(e.transform().position(), player.transform().position());
     if (!best || d < bestDistance) {
-      best = &parent->entity();
+      best = &e;
       bestDistance = d;
     }
+  };
+  // Garbage from a table goes to the bin before anything else is picked up.
+  const Stack_Controller* stack = Stack_Controller::instance.get();
+  if (cleanedTable_ && stack && stack->stackCount > 0) {
+    for (Trash* trash : world_.FindComponents<Trash>()) consider(trash->entity());
   }
+  cleanedTable_ = false;
+  // Then a table left dirty, then the nearest cash pile with notes on it.
+  if (!best) {
+    for (Table* table : world_.FindComponents<Table>()) {
+      if (table->Garbage) consider(table->entity());
+    }
+    cleanedTable_ = best != nullptr;
+  }
+  if (!best)
+    for (CashParent* parent : world_.FindComponents<CashParent>()) {
+      const CashGenerator* pile = parent->cashGenerator.get();
+      if (pile && pile->NotesOnPile() > 0) consider(parent->entity());
+    }
   if (!best || best == goal_.target.get()) {
     // The lessons so far, in the tutorial's order: every earlier step's object that is no pad.
     std::vector<Entity*> lessons;
@@ -316,6 +343,7 @@ bool AutoPlayer::ChooseChore(Entity& player) {
   choring_ = true;
   choreStarted_ = now;
   path_.clear();
+  if (best == goal_.target.get() && arrived_) StepOff(*best, player);
   SetGoal(best, "chore", player);
   activity_ = "chore at " + best->name();
   return true;

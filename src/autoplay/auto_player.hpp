@@ -86,6 +86,8 @@ class AutoPlayer {
   Entity* GuideTarget() const;
   int TutorialStep() const;
   bool SetGoal(Entity* target, const std::string& what, Entity& player);
+  // Walks out of the target's reach, to come back in.
+  void StepOff(Entity& target, Entity& player);
   Progress ReadProgress() const;
   std::vector<HudButton*> PanelButtons();
 
@@ -103,10 +105,12 @@ class AutoPlayer {
 
   // The guide target whose stay stalled, and until when chores come first.
   Handle<Entity> stalledTarget_;
+  Handle<Entity> steppedOffFrom_;
   double detourUntil_ = 0;
   bool choring_ = false;
   double choreStarted_ = 0;
   std::size_t nextLesson_ = 0;
+  bool cleanedTable_ = false;  // the chore under way is a dirty table
 
   std::vector<Handle<HudButton>> baseline_;
   bool baselineTaken_ = false;
