@@ -19,10 +19,16 @@ bool WriteStateDump(const GameSession& session, const std::string& path, std::st
 int RunHeadless(GameSession& session, const Options& options) {
   session.RunFor(options.seconds.value_or(kDefaultHeadlessSeconds));
   session.Quit();
-  if (!options.dumpState.empty()) {
-    std::string error;
-    if (!WriteStateDump(session, options.dumpState, error)) return ReportError(error);
-  }
+  return WriteRunOutputs(session, options);
+}
+
+int WriteRunOutputs(const GameSession& session, const Options& options) {
+  std::string error;
+  if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error))
+    return ReportError(error);
+  if (!options.recordInput.empty() && !session.WriteInputRecording(options.recordInput, error))
+    return ReportError(error);
+  if (!options.reportDir.empty() && !session.WriteReport(options.reportDir, error)) return ReportError(error);
   return 0;
 }
 

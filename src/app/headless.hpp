@@ -14,6 +14,10 @@ inline constexpr double kDefaultHeadlessSeconds = 60.0;
 int RunHeadless(GameSession& session, const Options& options);
 
 // Writes the session's state dump to `path`; false with one line in `error`.
+// The end of a run, headless or in the window: the state dump and the input
+// recording when asked for. Returns the process exit code.
+int WriteRunOutputs(const GameSession& session, const Options& options);
+
 bool WriteStateDump(const GameSession& session, const std::string& path, std::string& error);
 
 }  // namespace freshstand

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   config.inputFile = options.inputFile;
   // Headless runs lay out the screen --window names, so scripted taps land as in that window.
   config.screenSize = options.window.value_or(kDefaultWindowSize);
+  config.autoplay = options.autoplay;
+  config.recordInput = !options.recordInput.empty();
+  config.report = !options.reportDir.empty();
 
   std::unique_ptr<GameSession> session = GameSession::Open(config, error);
   if (!session) return ReportError(error);

@@ -88,7 +88,8 @@ struct NumberTexts {
 bool Finish(CLI::App& app, const NumberTexts& t, Options& o, std::string& error) {
   const auto& [seconds, speed, seed, frames, window, size, focus] = t;
   const auto given = [&](const char* flag) { return app.get_option(flag)->count() > 0; };
-  for (const char* flag : {"--map", "--input", "--data-dir", "--maps-dir", "--screenshot", "--dump-state"}) {
+  for (const char* flag : {"--map", "--input", "--data-dir", "--maps-dir", "--screenshot", "--dump-state",
+                           "--record-input", "--report"}) {
     if (given(flag) && app.get_option(flag)->as<std::string>().empty()) {
       error = std::string(flag) + ": the value is empty";
       return false;
@@ -165,6 +166,16 @@ Options ParseOptions(int argc, char** argv, std::optional<int>& exitCode) {
       ->type_name("X");
   app.add_option("--seed", t.seed, "Seed of the world's random generator (unsigned 64-bit)")->type_name("N");
   app.add_option("--input", o.inputFile, "Scripted joystick, pointer and taps (JSON)")->type_name("FILE");
+  app.add_flag("--autoplay", o.autoplay, "The built-in player plays, through the joystick and taps");
+  app.add_option("--record-input", o.recordInput,
+                 "At the end, write this run's input as a script for --input")
+      ->type_name("FILE");
+  app.add_option("--report", o.reportDir,
+                 "At the end, write an economy report (report.html, report.json) here")
+      ->type_name("DIR");
+  app.add_flag(
+      "--fixed-step", o.fixedStep,
+      "In the window, advance the game by whole frames of 1/60 s whatever the clock (repeatable runs)");
   app.add_option("--data-dir", o.dataDir, "Keep progress in this folder")->type_name("DIR");
   app.add_option("--maps-dir", o.mapsDir,
                  "Read the maps from this folder (else $FRESHSTAND_MAPS_DIR, else "

@@ -23,8 +23,12 @@ struct Options {
   double speed = 1.0;             // game seconds per real second in the window
   std::uint64_t seed = 1;
   std::string inputFile;
-  std::string dataDir;  // empty: the default data folder
-  std::string mapsDir;  // empty: found next to the program
+  bool autoplay = false;
+  std::string recordInput;  // where to write this run's input as a script
+  std::string reportDir;    // where to write the economy report
+  bool fixedStep = false;   // the window steps by whole 1/60 s frames
+  std::string dataDir;      // empty: the default data folder
+  std::string mapsDir;      // empty: found next to the program
   bool resetProgress = false;
   std::string screenshot;
   int frames = 60;

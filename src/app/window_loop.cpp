@@ -97,7 +97,7 @@ int RunWindow(GameSession& session, const Options& options) {
     const Clock::time_point now = Clock::now();
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
-    if (screenshot) real = kScreenshotFrameSeconds;
+    if (screenshot || options.fixedStep) real = kScreenshotFrameSeconds;
     if (viewer) {
       if (viewer->quitRequested()) break;
       viewer->Steer(static_cast<float>(real));
@@ -135,9 +135,7 @@ int RunWindow(GameSession& session, const Options& options) {
     ReportError(error);
     error.clear();
   }
-  if (!options.dumpState.empty() && !WriteStateDump(session, options.dumpState, error))
-    return ReportError(error);
-  return 0;
+  return WriteRunOutputs(session, options);
 }
 
 }  // namespace freshstand

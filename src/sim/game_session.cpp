@@ -81,6 +81,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionConfig& config, std:
   (void)registered;
 
   s->world_ = std::make_unique<World>(config.seed);
+  if (config.autoplay) s->autoPlayer_ = std::make_unique<AutoPlayer>(*s->world_);
+  if (config.recordInput) s->recorder_.emplace();
+  if (config.report) s->report_.emplace();
   s->scenes_ = std::make_unique<SceneManager>(*s->world_);
   const std::filesystem::path list = config.mapsDir / "maps.json";
   if (LoadResult r = s->scenes_->LoadSceneList(list); !r) {
@@ -168,11 +171,16 @@ void GameSession::ApplyScreen() {
 void GameSession::Frame(double realSeconds) {
   const SessionContext::Scope scope(*context_);
   ApplyScreen();
+  Input& input = world_->input();
   // A scripted focus change is the window's: the application pauses and resumes.
   if (script_)
-    script_->Apply(world_->time().time, world_->input(), pixelsPerPoint_,
-                   [this](bool focused) { Pause(!focused); });
+    script_->Apply(world_->time().time, input, pixelsPerPoint_, [this](bool focused) { Pause(!focused); });
+  if (autoPlayer_) autoPlayer_->Drive(input);
+  if (recorder_) recorder_->Capture(world_->time().time, input);
   world_->Frame(realSeconds);
+  // Taps are gone by now; what the game did to the stick is what the next frame starts from.
+  if (recorder_) recorder_->EndFrame(input);
+  if (report_) report_->Frame(*world_, *store_, scenes_->activeSceneName());
   const double now = realClock_();
   store_->TickAutoFlush(now - lastRealTime_);
   lastRealTime_ = now;
@@ -196,6 +204,22 @@ void GameSession::Quit() {
   world_->Quit();
   store_->Flush();
   quit_ = true;
+}
+
+bool GameSession::WriteInputRecording(const std::string& path, std::string& error) const {
+  if (!recorder_) {
+    error = path + ": no input was recorded";
+    return false;
+  }
+  return recorder_->Write(path, error);
+}
+
+bool GameSession::WriteReport(const std::filesystem::path& dir, std::string& error) const {
+  if (!report_) {
+    error = dir.string() + ": the run kept no economy report";
+    return false;
+  }
+  return report_->Write(dir, error);
 }
 
 nlohmann::json GameSession::DumpState() const {

@@ -23,11 +23,14 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/auto_player.hpp"
+#include "platform/input/input_recorder.hpp"
 #include "platform/input/input_script.hpp"
 #include "platform/maps/scene_manager.hpp"
 #include "platform/store/pref_store.hpp"
 #include "platform/world/session_context.hpp"
 #include "platform/world/world.hpp"
+#include "sim/economy_report.hpp"
 
 namespace freshstand {
 
@@ -37,6 +40,12 @@ struct SessionConfig {
   std::uint64_t seed = 1;
   bool resetProgress = false;
   std::string inputFile;  // optional scripted input
+  // The built-in player drives the input (after the script, when both are given).
+  bool autoplay = false;
+  // Keeps every frame's input for WriteInputRecording.
+  bool recordInput = false;
+  // Watches the economy for WriteReport.
+  bool report = false;
   // Seconds of wall time from any fixed point, for the store's periodic flush;
   // empty: a steady clock. Tests pass one they move by hand.
   std::function<double()> realClock;
@@ -76,6 +85,13 @@ class GameSession {
   // The store and a summary of the world, for --dump-state and golden runs.
   nlohmann::json DumpState() const;
 
+  // The input of every frame so far as a script; false with one line when it
+  // cannot be written or nothing was recorded.
+  bool WriteInputRecording(const std::string& path, std::string& error) const;
+  // The economy report (report.json, report.html) into `dir`; false with one line.
+  bool WriteReport(const std::filesystem::path& dir, std::string& error) const;
+  const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
+
   SessionContext& context() { return *context_; }
   World& world() { return *world_; }
   PrefStore& store() { return *store_; }
@@ -93,6 +109,9 @@ class GameSession {
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::optional<InputScript> script_;
+  std::unique_ptr<AutoPlayer> autoPlayer_;
+  std::optional<InputRecorder> recorder_;
+  std::optional<EconomyReport> report_;
   std::function<double()> realClock_;
   double lastRealTime_ = 0;
   glm::ivec2 screen_{1280, 720};

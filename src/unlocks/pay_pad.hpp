@@ -85,6 +85,8 @@ class PayPad : public Component {
   // One tick of the repeating timer; public for the pads that name it.
   void PayTick();
   bool IsPaying() const;
+  // What is still to pay; 0 once the pad takes no more payment.
+  int PriceLeft() const { return AcceptsPayment() ? RemainingPrice() : 0; }
 
   // ---- the step rules and label forms the pads choose from
   // The area pads' tiers: 50 from 1000 left and 1000 cash, 10 from 500, 5 from 100, 2 from 10, else 1.

@@ -1,0 +1,97 @@
+// The built-in player's rules on the tutorial's tiny map: it walks the
+// character to the arrow's target with the joystick and stands there with
+// the pointer up; it taps the primary button of a panel that opens by the
+// target, and closes a panel that opens anywhere else, through taps the HUD
+// turns into clicks.
+#include "autoplay/auto_player.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "guidance_rig.hpp"
+#include "platform/hud/hud.hpp"
+#include "player/player_movement.hpp"
+
+namespace freshstand {
+namespace {
+
+using testing::kGuidanceMap;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class AutoPlayerTest : public ::testing::Test {
+ protected:
+  AutoPlayerTest() {
+    auto& movement = rig.player.AddComponent<Quenholt::PlayerMovement>();
+    movement._rigidbody = rig.player.GetComponent<Rigidbody>();
+    movement._cameraTransform = &rig.camera;
+    movement.TryFindJoystick();
+    Helper::GameFlow& step = rig.AddStep(kTarget, "Walk over there.");
+    step.isArrow = true;
+  }
+  // The built-in player's input, then the frame, for `seconds`.
+  void Play(double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) {
+      player.Drive(world.input());
+      world.Frame(kFrame);
+    }
+  }
+  float DistanceToTarget() const {
+    const glm::vec3 p = rig.player.transform().position();
+    return glm::length(glm::vec2(p.x - kTarget.x, p.z - kTarget.z));
+  }
+  // A two-button panel shown now: a wide "Hire" and a small "Close".
+  void OpenPanel() {
+    Entity& panel = world.CreateEntity("Panel", &rig.canvas);
+    panel.AddComponent<HudPanel>().Place({0.5f, 0.5f}, {0.f, 0.f}, {500.f, 300.f});
+    hire = &world.CreateEntity("Hire", &panel).AddComponent<HudButton>();
+    hire->Place({0.5f, 0.5f}, {0.f, 40.f}, {240.f, 90.f});
+    close = &world.CreateEntity("Close", &panel).AddComponent<HudButton>();
+    close->Place({1.f, 0.f}, {-30.f, 30.f}, {50.f, 50.f});
+    hire->onClick.AddListener([this] { ++hires; });
+    close->onClick.AddListener([&panel] { panel.SetActive(false); });
+  }
+
+  static constexpr glm::vec3 kTarget{24.f, 0.f, 18.f};  // 30 m: three seconds of running
+  PrefStore store;
+  GlobalData::Binding binding{store, [] { return std::string(kGuidanceMap); }};
+  World world{3};
+  testing::GuidanceRig rig{world, store};
+  AutoPlayer player{world};
+  HudButton* hire = nullptr;
+  HudButton* close = nullptr;
+  int hires = 0;
+};
+
+TEST_F(AutoPlayerTest, WalksToTheArrowsTargetAndStandsThereWithThePointerUp) {
+  Play(0.5);
+  ASSERT_TRUE(rig.arrow.activeSelf());
+  ASSERT_EQ(rig.arrowController.target3D.get(), rig.objects[0]);
+  Play(3.5);
+  EXPECT_LT(DistanceToTarget(), AutoPlayer::kArriveDistance + 0.2f);
+  EXPECT_EQ(world.input().joystick(), glm::vec2(0.f));
+  EXPECT_FALSE(world.input().primaryPointerHeld());
+}
+
+TEST_F(AutoPlayerTest, AtTheTargetItPressesThePanelsPrimaryButtonThenClosesIt) {
+  Play(4);
+  ASSERT_LT(DistanceToTarget(), 1.f);
+  OpenPanel();
+  Play(3);
+  // The step does not move on here, so it tries a few times, then closes the panel.
+  EXPECT_EQ(hires, AutoPlayer::kMaxPressesPerPanel);
+  EXPECT_EQ(close->clickCount(), 1);
+}
+
+TEST_F(AutoPlayerTest, AwayFromTheTargetItClosesAPanelInsteadOfBuying) {
+  Play(1.2);  // past the HUD's own buttons, still far from the target
+  ASSERT_GT(DistanceToTarget(), AutoPlayer::kPanelNearDistance);
+  OpenPanel();
+  Play(1.5);
+  EXPECT_EQ(hires, 0);
+  EXPECT_EQ(close->clickCount(), 1);
+}
+
+}  // namespace
+}  // namespace freshstand
