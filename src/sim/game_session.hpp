@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/hud/hud.hpp"
 #include "platform/input/input_script.hpp"
 #include "platform/maps/scene_manager.hpp"
 #include "platform/store/pref_store.hpp"
@@ -97,6 +98,7 @@ class GameSession {
   double lastRealTime_ = 0;
   glm::ivec2 screen_{1280, 720};
   float pixelsPerPoint_ = 1.f;
+  Handle<Hud> hud_;  // found once: searching the roots each frame is not free
   bool quit_ = false;
   bool resetProgress_ = false;
 };
