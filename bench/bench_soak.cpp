@@ -34,6 +34,7 @@
 #include "busy_juice.hpp"
 #include "core/item_ledger.hpp"
 #include "core/pickup_items.hpp"
+#include "customers/car_movement.hpp"
 #include "customers/counter.hpp"
 #include "customers/customer_movement.hpp"
 #include "platform/tween/tween_engine.hpp"
@@ -148,6 +149,16 @@ Audit AuditItems(World& world, const ItemLedger& ledger) {
       if (IsGood(*e, kind)) onStacks[e] += 1;
     }
   }
+  // A car keeps the handles of the goods it was handed until it leaves; each
+  // good is sold (and destroyed) shortly after the hand-over.
+  for (const CarMovement* car : world.FindComponents<CarMovement>(true)) {
+    for (const StackData& stack : car->Data) {
+      for (const Handle<Entity>& item : stack.items) {
+        ItemType kind{};
+        if (const Entity* e = item.get(); e && IsGood(*e, kind)) onStacks[e] += 1;
+      }
+    }
+  }
   for (const PickupItems* marker : world.FindComponents<PickupItems>(true)) {
     const Entity& e = marker->entity();
     ItemType kind{};
@@ -235,8 +246,12 @@ void BM_JuiceShopSoak(benchmark::State& state) {
         }
         watch.carried = carried;
         if (watch.onTaskSince > kTaskWindow) {
+          const glm::vec3 at = w ? w->entity().transform().position() : glm::vec3(0.f);
           problems.push_back(watch.name + " was on a task for " + std::to_string(kTaskWindow) +
-                             " s without completing one, up to " + std::to_string(now - start) + " s");
+                             " s without completing one, up to " + std::to_string(now - start) +
+                             " s (assignment " + std::to_string(w ? static_cast<int>(w->State) : -1) +
+                             ", carrying " + std::to_string(carried) + ", at " + std::to_string(at.x) + ", " +
+                             std::to_string(at.z) + ")");
         }
       }
       const std::size_t entities = world.entityCount();

@@ -3,9 +3,8 @@
 // shared by the busy-shop benchmark and the soak. The progress comes from the
 // fixture data folder bench/data/busy-juice (every area bought, the tutorial
 // done, four workers hired with the top speed and capacity, both cashiers
-// hired, the juice machine upgraded), copied into a fresh folder. While the
-// map places no workforce of its own, bench/data/juice-workforce.json adds the
-// worker manager, the four workers and the HR room's volume.
+// hired, the juice machine upgraded), copied into a fresh folder. The
+// workers are the map's own.
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +16,6 @@
 #include "customers/customer_manager.hpp"
 #include "customers/table.hpp"
 #include "customers/table_manager.hpp"
-#include "platform/maps/map_loader.hpp"
 #include "platform/world/session_context.hpp"
 #include "platform/world/world.hpp"
 #include "sim/game_session.hpp"
@@ -58,8 +56,10 @@ class BusyJuice {
     }
     session->Frame(kFrame);  // the bought areas show their objects
     SessionContext::Scope scope(session->context());
-    World& world = session->world();
-    if (!WorkerManager::Instance.get() && !AddWorkforce(world)) return;
+    if (!WorkerManager::Instance.get()) {
+      problem = "the juice map has no worker manager";
+      return;
+    }
     manager = CustomerManager::instance.get();
     tables = TableManager::Find();
     if (!manager || !tables) {
@@ -124,21 +124,6 @@ class BusyJuice {
   std::string problem;
 
  private:
-  bool AddWorkforce(World& world) {
-    const fs::path file = fs::path(FRESHSTAND_BENCH_DATA) / "juice-workforce.json";
-    std::string text, error;
-    if (!ReadTextFile(file, file.string(), text, error)) {
-      problem = error;
-      return false;
-    }
-    const LoadResult loaded = LoadMapFromString(text, file.string(), world, Types(), FRESHSTAND_MAPS_DIR);
-    if (!loaded) {
-      problem = loaded.error;
-      return false;
-    }
-    return true;
-  }
-
   fs::path data_;
 };
 

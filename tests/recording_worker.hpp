@@ -32,6 +32,7 @@ class RecordingWorker : public WorkerBase {
   void MakeFirstMove() override { Move("MakeFirstMove"); }
   void DoFruitMachineWork() override { Move("DoFruitMachineWork"); }
   void DOCollectFruitCrate() override { Move("DOCollectFruitCrate"); }
+  void RestAtStation() override { calls.emplace_back("RestAtStation"); }
 
   // The moves only (no stops or animation refreshes), in order.
   std::vector<std::string> moves;

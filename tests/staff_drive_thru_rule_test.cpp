@@ -75,6 +75,7 @@ struct RuleCase {
   int boxesAtPickup;
   int boxesAtWindow;
   WorkerState expected;
+  bool holdingDrink = false;  // a drink the sale counter had no room for
 };
 
 class DriveThruRuleTest : public ::testing::TestWithParam<RuleCase> {};
@@ -90,8 +91,14 @@ TEST_P(DriveThruRuleTest, TheWindowIsServedEmptyOrFromFiveOnByLaterWorkers) {
   } else {
     rig.StockSaleCounter(10);
   }
-  rig.shop.Run(1.0);  // the decision waits half a second
   Worker& worker = rig.worker();
+  if (c.holdingDrink) {
+    Entity& drink = rig.shop.world.CreateEntity("Drink", worker.Data.parent.get());
+    drink.AddComponent<PickupItems>().ItemType = Helper::ItemType::Item;
+    worker.Data.items.emplace_back(&drink);
+    worker.Data.count = 1;
+  }
+  rig.shop.Run(1.0);  // the decision waits half a second
   EXPECT_EQ(worker.State, c.expected);
   if (c.expected == WorkerState::OnPackagePickupCounter) {
     EXPECT_FALSE(rig.driveThru().isNotWorker) << "claimed";
@@ -112,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"HiredWorkerTakesBoxesToAnEmptyWindow", 1, 4, 2, 0, WorkerState::OnPackagePickupCounter},
         RuleCase{"HiredWorkerLeavesThreeBoxesToTheCars", 1, 4, 2, 3, WorkerState::Free},
         RuleCase{"HiredWorkerTopsUpSixBoxes", 1, 4, 2, 6, WorkerState::OnPackagePickupCounter},
-        RuleCase{"NoBoxAtThePickupNoWalk", 1, 4, 0, 0, WorkerState::Free}),
+        RuleCase{"NoBoxAtThePickupNoWalk", 1, 4, 0, 0, WorkerState::Free},
+        // The pick-up loads no box onto a drink and the window takes no drink.
+        RuleCase{"AWorkerHoldingADrinkLeavesTheBoxes", 0, 4, 2, 0, WorkerState::Free, true}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
 TEST(DriveThruRuleChainTest, TheWorkerCarriesBoxesFromThePickupToTheWindowAndDecidesAgain) {

@@ -53,6 +53,11 @@ class CrateDropTest : public ::testing::Test {
       worker.Data.distanceY += kind == ItemType::FruitCrate ? testing::kCrateHeight : testing::kRigItemHeight;
     }
   }
+  // The machine used crates until this many wait.
+  void WaitingDownTo(int crates) {
+    auto& items = rig.machine.stackDataFruitCrate[0].items;
+    while (static_cast<int>(items.size()) > crates) items.pop_back();
+  }
   // Crates already waiting at the machine.
   void Waiting(int crates) {
     for (int i = 0; i < crates; ++i) {
@@ -143,7 +148,11 @@ TEST_P(CrateDropWorkerTest, TheWorkerIsUnloadedFreedAndSentOn) {
     EXPECT_TRUE(worker.moves.empty());
     Run(c.before);
     EXPECT_TRUE(worker.moves.empty()) << "the field worker rests while crates pile up";
-    Run(1.0);
+    EXPECT_EQ(worker.calls.back(), "RestAtStation");
+    Run(CollectFruitCrate::kFieldWorkerPauseSeconds * 2);
+    EXPECT_TRUE(worker.moves.empty()) << "still more than seven wait: it rests on";
+    WaitingDownTo(CollectFruitCrate::kCratesBeforeFieldWorkerPauses);
+    Run(CollectFruitCrate::kFieldWorkerPauseSeconds + 0.1);
   }
   EXPECT_EQ(worker.LastMove(), c.move);
 }
@@ -181,6 +190,7 @@ TEST_F(CrateDropTest, TheFieldWorkersRestIsMeasuredInRealTime) {
   ASSERT_TRUE(RunUntil([&] { return !drop.isWorkerRoutineRunning; }));
   Run(4.0);  // 16 game seconds, 4 real ones
   EXPECT_TRUE(worker.moves.empty());
+  WaitingDownTo(CollectFruitCrate::kCratesBeforeFieldWorkerPauses);
   Run(1.2);
   EXPECT_EQ(worker.LastMove(), "MakeFirstMove");
 }

@@ -3,6 +3,7 @@
 
 #include "core/item_ledger.hpp"
 #include "customer_rig.hpp"
+#include "platform/tween/tween_engine.hpp"
 #include "stations/trash.hpp"
 
 namespace freshstand {
@@ -131,6 +132,29 @@ TEST(Trash, AWorkerLoadedWhileStandingInTheBinIsEmptiedOnce) {
   EXPECT_TRUE(worker.Data.items.empty());
   EXPECT_EQ(worker.State, Helper::WorkerState::Free);
   EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 22u) << "each bag once";
+}
+
+// The table's arc of a bag onto the worker's back can still be running when
+// the bin starts on the worker: the arc takes the bag back and ends the throw.
+TEST(Trash, ABagPulledBackDuringItsThrowIsThrownAgainAndPooledOnce) {
+  TrashRig t;
+  Entity& e = t.rig.world.CreateEntity("Worker");
+  e.SetTag("Worker");
+  auto& worker = e.AddComponent<test::RecordingWorker>();
+  worker.Data.parent = &e;
+  worker.State = Helper::WorkerState::OnTable;
+  Entity& bag = *testing::KindTemplate("Bag", ItemType::Garbage).Instantiate(t.rig.world, &e);
+  worker.Data.items.emplace_back(&bag);
+  worker.Data.count = 1;
+  t.rig.world.SendTriggerEnter(t.bin, e);
+  t.rig.Run(0.05);
+  ASSERT_EQ(bag.parent(), &t.inside) << "on its way into the bin";
+  t.rig.world.tweens().KillTarget(bag);
+  bag.SetParent(&e, true);
+  t.rig.Run(1.0);
+  EXPECT_TRUE(worker.Data.items.empty());
+  EXPECT_EQ(worker.State, Helper::WorkerState::Free);
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 21u) << "the bag once";
 }
 
 }  // namespace

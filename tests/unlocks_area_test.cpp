@@ -161,6 +161,28 @@ TEST_F(AreaTest, AnUnlockShowsTheObjectStoresItAndRunsTheFollowUpOfItsKind) {
   }
 }
 
+// A room's step completes inside it: once bought, the arrow shows the way on
+// and the step's message comes back, and the step waits.
+TEST_F(AreaTest, ABoughtRoomPointsTheArrowAtItsGuideAndKeepsItsStep) {
+  for (AreaType type : {AreaType::HR, AreaType::PlayerUpgradeRoom}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    store.DeleteAll();
+    World world{3};
+    AreaRig rig(world, type, 30);
+    Entity& desk = world.CreateEntity("Desk", &rig.kitchen);
+    rig.area.GuideTo = &desk;
+    GlobalData::SetCash(100);
+    world.Frame(kAreaFrame);
+    rig.StandOn();
+    ASSERT_TRUE(rig.PayUntilOpen());
+    EXPECT_TRUE(rig.arrow.activeSelf());
+    EXPECT_EQ(rig.dialog.text, "Step 0");
+    rig.Run(2.0);
+    EXPECT_EQ(rig.StoredStep(), 0);
+    EXPECT_TRUE(rig.arrow.activeSelf());
+  }
+}
+
 TEST_F(AreaTest, APartlyPaidPadResumesAfterARestartFromItsStoredPrice) {
   {
     World world{3};

@@ -57,6 +57,9 @@ class WorkerBase : public Component, public WorkerCarrier {
   virtual void MakeFirstMove() = 0;
   virtual void DoFruitMachineWork() = 0;
   virtual void DOCollectFruitCrate() = 0;
+  // Stands free with the sleep bubble shown, taking no task, until a station
+  // sends it on; the stand-still watchdog starts counting again from here.
+  virtual void RestAtStation() = 0;
 
   // Stop, stand idle and show it: what a station does when a worker arrives.
   void HaltForStation() {

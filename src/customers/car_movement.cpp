@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/item_ledger.hpp"
 #include "customers/drive_thru_manager.hpp"
 #include "customers/drive_thru_sale_point.hpp"
 #include "platform/log/log.hpp"
@@ -152,7 +153,10 @@ void CarMovement::LeaveLane() {
     if (IsDrone()) {
       // The drone delivers what it carried: it goes with it.
       for (const Handle<Entity>& item : hold.items) {
-        if (Entity* e = item.get()) world().Destroy(*e);
+        if (Entity* e = item.get()) {
+          ItemLedger::Ended(*e, ItemLedger::End::Sold);
+          world().Destroy(*e);
+        }
       }
       hold.count = 0;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/global_data.hpp"
+#include "core/item_ledger.hpp"
 #include "core/stack_manager.hpp"
 #include "customers/car_movement.hpp"
 #include "customers/cash_pile.hpp"
@@ -155,7 +156,10 @@ bool DriveThruSalePoint::HandOverOne(CarMovement& vehicle) {
     world().tweens().DelayedCall(
         kCarItemSeconds,
         [handed = Handle<Entity>(item)] {
-          if (Entity* e = handed.get()) e->world().Destroy(*e);
+          if (Entity* e = handed.get()) {
+            ItemLedger::Ended(*e, ItemLedger::End::Sold);
+            e->world().Destroy(*e);
+          }
         },
         false, Handle<Object>(this));
   }

@@ -161,7 +161,8 @@ void GameSession::SetScreen(glm::ivec2 pixels, float pixelsPerPoint) {
 }
 
 void GameSession::ApplyScreen() {
-  if (Hud* hud = Hud::Find(*world_)) hud->SetScreenSize(screen_);
+  if (!hud_) hud_ = Hud::Find(*world_);
+  if (Hud* hud = hud_.get()) hud->SetScreenSize(screen_);
   // A camera a map load just made starts with the default aspect; it frames this screen from its first frame.
   if (Camera* camera = Camera::Main(*world_)) {
     camera->aspect = static_cast<float>(screen_.x) / static_cast<float>(screen_.y);

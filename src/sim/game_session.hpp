@@ -24,6 +24,7 @@
 #include <string>
 
 #include "autoplay/auto_player.hpp"
+#include "platform/hud/hud.hpp"
 #include "platform/input/input_recorder.hpp"
 #include "platform/input/input_script.hpp"
 #include "platform/maps/scene_manager.hpp"
@@ -116,6 +117,7 @@ class GameSession {
   double lastRealTime_ = 0;
   glm::ivec2 screen_{1280, 720};
   float pixelsPerPoint_ = 1.f;
+  Handle<Hud> hud_;  // found once: searching the roots each frame is not free
   bool quit_ = false;
   bool resetProgress_ = false;
 };

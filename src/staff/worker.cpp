@@ -123,6 +123,16 @@ void Worker::ArrivedAtHR() {
   MakeDecision();
 }
 
+void Worker::RestAtStation() {
+  EndDecisionRoutine();
+  walk_ = Walk::None;
+  isWorking = false;
+  State = WorkerState::Free;
+  HaltForStation();
+  SetBalloon(true);
+  timerAgainstAgent = kWatchdogSeconds;
+}
+
 void Worker::SetBalloon(bool shown) {
   if (Entity* balloon = SleepingBalloon.get()) balloon->SetActive(shown);
 }

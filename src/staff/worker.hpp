@@ -88,6 +88,7 @@ class Worker : public WorkerBase {
   void MakeFirstMove() override;
   void DoFruitMachineWork() override;
   void DOCollectFruitCrate() override;
+  void RestAtStation() override;
 
   // ---- the other moves
   void DoCounterWork();
@@ -165,6 +166,10 @@ class Worker : public WorkerBase {
   void TakeDriveThruTask();
   // The drive-thru counter takes boxes now: empty, or (where allowed) holding 5 or more.
   bool DriveThruWantsBoxes(const OrderOptions& options) const;
+  // Nothing carried but boxes: the pick-up loads boxes only onto an empty stack
+  // or onto boxes, and the window takes nothing else, so a worker still holding
+  // a drink would walk between the two for ever.
+  bool HandsFreeForBoxes();
   void TakeTreeTask();
   void TakeTableTask();
   void TakeWashingMachineTask();

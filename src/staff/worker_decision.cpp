@@ -302,7 +302,7 @@ bool Worker::TryRule(Rule rule, const OrderOptions& options) {
     case Rule::DriveThru:
       if (!isPackagesBoxAvaiable() || !isDriveThruHasWorker() ||
           (!options.looseCounters && !Active(targetDriveThruCounter.get())) ||
-          !DriveThruWantsBoxes(options)) {
+          !DriveThruWantsBoxes(options) || !HandsFreeForBoxes()) {
         return false;
       }
       TakeDriveThruTask();
@@ -316,6 +316,11 @@ bool Worker::DriveThruWantsBoxes(const OrderOptions& options) const {
   // Holding 5 or more it is served too, on some maps only by workers after the first.
   const bool mayServeFull = !options.fullDriveThruForHiredOnly || WorkerID >= 1;
   return mayServeFull && !isDriveThruFull();
+}
+
+bool Worker::HandsFreeForBoxes() {
+  const Entity* top = Data.LiveTop();
+  return !top || ItemKindOf(*top) == Helper::ItemType::ItemPackage;
 }
 
 bool Worker::ApplyFixedOrder(int which) {

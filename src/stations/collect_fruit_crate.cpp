@@ -156,11 +156,21 @@ void CollectFruitCrate::SendWorkerOn(WorkerBase& worker) {
     worker.MakeFirstMove();
     return;
   }
+  // Enough crates wait: the field worker rests here and looks again after the
+  // pause, so the pile at the machine stays bounded however slowly it sells.
+  worker.RestAtStation();
   const Handle<WorkerBase> field = &worker;
+  const Handle<CollectFruitCrate> self = this;
   world().tweens().DelayedCall(
       kFieldWorkerPauseSeconds,
-      [field] {
-        if (WorkerBase* w = field.get()) w->MakeFirstMove();
+      [field, self] {
+        WorkerBase* w = field.get();
+        if (!w || w->State != Helper::WorkerState::Free) return;  // sent elsewhere meanwhile
+        if (CollectFruitCrate* point = self.get()) {
+          point->SendWorkerOn(*w);
+        } else {
+          w->MakeFirstMove();
+        }
       },
       true, Handle<Object>(&worker));
 }

@@ -27,7 +27,8 @@ class CollectFruitCrate : public Component {
   static constexpr double kWorkerDropSeconds = 0.25;
   // A crate's portions start the machine this long after it lands.
   static constexpr double kStartMachineDelaySeconds = 0.5;
-  // The field worker waits (in real time) while more crates than this wait at the machine.
+  // The field worker rests, looking again every pause (real time), while more
+  // crates than this wait at the machine.
   static constexpr int kCratesBeforeFieldWorkerPauses = 7;
   static constexpr double kFieldWorkerPauseSeconds = 5.0;
 

@@ -146,17 +146,22 @@ Routine Trash::TrashItemByWorker(Handle<WorkerBase> worker) {
           if (!landed) return;
           if (who) {
             StackData& s = who->Data;
+            auto at = std::find(s.items.begin(), s.items.end(), thrown);
+            if (at == s.items.end()) return;  // an earlier throw of it landed already
             if (const auto kind = ItemKindOf(*landed))
               s.distanceY = std::max(0.f, s.distanceY - s.KindHeight(*kind));
             s.count = std::max(0, s.count - 1);
-            auto at = std::find(s.items.begin(), s.items.end(), thrown);
-            if (at != s.items.end()) s.items.erase(at);
+            s.items.erase(at);
           }
           ThrowAway(*landed);
         });
     world().tweens().Rotate(*item, kIdentity, kStraightenSeconds, Space::Local);
     co_await WaitForSeconds{kWorkerThrowSeconds};
-    while (thrown && worker && worker->Data.LiveTop() == thrown.get()) co_await WaitForNextFrame{};
+    // An item still landing on the worker's back when it was thrown is pulled
+    // back by that motion, which ends the throw: it is thrown again.
+    while (thrown && worker && worker->Data.LiveTop() == thrown.get() && thrown->parent() == bin) {
+      co_await WaitForNextFrame{};
+    }
   }
   std::erase_if(serving_, [&worker](const Handle<WorkerBase>& w) { return !w || w == worker; });
   if (WorkerBase* w = worker.get()) {

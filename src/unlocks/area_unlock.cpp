@@ -79,7 +79,11 @@ void Area::RunFollowUp() {
     case AreaType::MainDoor: PlayOpeningShow(); break;
     case AreaType::DriveThruCounter: PlayDriveThruShow(); break;
     case AreaType::HR:
-    case AreaType::PlayerUpgradeRoom: break;
+    case AreaType::PlayerUpgradeRoom:
+      if (Entity* guide = GuideTo.get()) {
+        if (GameFlowManager* flow = GameFlowManager::Instance.get()) flow->GuideOnTo(*guide);
+      }
+      break;
     case AreaType::SpecialDinningTable:
       // The couple comes soon after its table opens.
       if (CustomerManager* customers = CustomerManager::instance.get()) {

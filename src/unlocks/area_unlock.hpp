@@ -44,6 +44,9 @@ class Area : public PayPad {
   bool IsUnLocked = false;
   int Price = 0;  // the full price in the map; the remaining price once loaded
   Handle<Entity> UnLockedObject;
+  // A room's way on: where the arrow points once the room is bought (its
+  // step completes inside, at this spot). Unset: the arrow stays hidden.
+  Handle<Entity> GuideTo;
   Handle<Entity> AreaObject;
   Handle<WorldLabel> PriceText;
   Handle<Entity> AreaAnimationPosition;  // kept for the map's layout; not read

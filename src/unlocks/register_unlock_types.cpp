@@ -23,6 +23,7 @@ void RegisterUnlockTypes(TypeRegistry& r) {
       .Field("Type", &Area::Type)
       .Field("Price", &Area::Price)
       .Field("UnLockedObject", &Area::UnLockedObject)
+      .Field("GuideTo", &Area::GuideTo)
       .Field("AreaObject", &Area::AreaObject)
       .Field("PriceText", &Area::PriceText)
       .Field("AreaAnimationPosition", &Area::AreaAnimationPosition)

@@ -167,6 +167,14 @@ void GameFlowManager::ShowArrowAt(Entity* object) {
   arrow->SetActive(true);
 }
 
+void GameFlowManager::GuideOnTo(Entity& object) {
+  if (StepExists(CurrentFlowStep)) {
+    const Helper::GameFlow& step = Steps[static_cast<std::size_t>(CurrentFlowStep)];
+    SetDialog(step.isMessageShow ? step.Description : std::string());
+  }
+  ShowArrowAt(&object);
+}
+
 void GameFlowManager::HideArrow() {
   if (Entity* arrow = Arrow.get()) arrow->SetActive(false);
 }

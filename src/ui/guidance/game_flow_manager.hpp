@@ -81,6 +81,9 @@ class GameFlowManager : public Component {
   // The dialog line's text; the unlocks clear it.
   void SetDialog(std::string_view text);
   void HideArrow();
+  // Points the arrow at `object` and shows the current step's message again:
+  // the way on inside a room just bought, while its step waits to complete.
+  void GuideOnTo(Entity& object);
 
   bool StepExists(int step) const { return step >= 0 && static_cast<std::size_t>(step) < Steps.size(); }
 
