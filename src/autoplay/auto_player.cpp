@@ -47,7 +47,22 @@ bool IsCloseButton(const HudButton& b) {
   return NameHas(b.entity(), {"close", "back", "exit", "nothanks", "skip", "later"});
 }
 // Rewarded offers play an ad for a gift; the built-in player leaves them alone.
-bool IsRewardButton(const HudButton& b) { return NameHas(b.entity(), {"reward"}); }
+bool IsRewardButton(const HudButton& b) { return NameHas(b.entity(), {"reward", "2x", "x2", "watch"}); }
+
+// A button on a modal panel: beside it, or beside one of its parents, lies a
+// screen-wide backdrop that takes the presses. Such a panel is a panel even
+// when it opens with the map (the offline reward on a return).
+bool OnModalPanel(const HudButton& b, glm::vec2 screen) {
+  for (const Entity* e = b.entity().parent(); e; e = e->parent()) {
+    for (const Entity* sibling : e->children()) {
+      const auto* backdrop = sibling->GetComponent<HudElement>();
+      if (!backdrop || !backdrop->shown() || !backdrop->blocksPointer) continue;
+      const glm::vec2 size = backdrop->screenRect().size();
+      if (size.x >= screen.x * 0.9f && size.y >= screen.y * 0.9f) return true;
+    }
+  }
+  return false;
+}
 
 float Area(const HudButton& b) {
   const glm::vec2 s = b.screenRect().size();
@@ -121,7 +136,7 @@ std::vector<HudButton*> AutoPlayer::PanelButtons() {
     if (!button || !button->shown()) continue;
     const bool known = std::any_of(baseline_.begin(), baseline_.end(),
                                    [&](const Handle<HudButton>& b) { return b.get() == button; });
-    if (takeBaseline) {
+    if (takeBaseline && !OnModalPanel(*button, glm::vec2(hud->screenSize()))) {
       if (!known) baseline_.emplace_back(button);
       continue;
     }
