@@ -10,6 +10,7 @@
 #include "customers/cash_pile.hpp"
 #include "customers/counter.hpp"
 #include "customers/drive_thru_manager.hpp"
+#include "customers/sale_points.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/visual/model.hpp"
@@ -52,7 +53,7 @@ void DriveThruSalePoint::CheckCashier() {
 
 void DriveThruSalePoint::OnTriggerEnter(Entity& other) {
   if (!other.CompareTag(StackManager::kPlayerTag) || !Manager || CashierHired()) return;
-  TintPad(kServingTint);
+  TintTillPad(Point.get(), kServingTint);
   if (!isCashier) {
     isCashier = true;
     SaleItem();
@@ -61,19 +62,14 @@ void DriveThruSalePoint::OnTriggerEnter(Entity& other) {
 
 void DriveThruSalePoint::OnTriggerExit(Entity& other) {
   if (!other.CompareTag(StackManager::kPlayerTag) || CashierHired()) return;
-  TintPad(kIdleTint);
+  TintTillPad(Point.get(), kIdleTint);
   isCashier = false;
-}
-
-int DriveThruSalePoint::CounterItems() const {
-  const Counter* counter = ItemStorage.get();
-  return counter ? counter->ItemCount() : 0;
 }
 
 void DriveThruSalePoint::SaleItem() {
   DriveThruManager* lane = DriveThruManager::instance.get();
   Entity* head = lane ? lane->GetPeekCar() : nullptr;
-  if (!isCashier || !head || CounterItems() == 0) return;
+  if (!isCashier || !head || ItemsOnCounter(ItemStorage.get()) == 0) return;
   const CarMovement* vehicle = head->GetComponent<CarMovement>();
   if (!vehicle || vehicle->CustomerCurrentStep != Helper::CurrentStep::OnCounter) return;
   isSaleInProgress = true;
@@ -104,7 +100,7 @@ void DriveThruSalePoint::StopSaleRoutine() {
 
 Routine DriveThruSalePoint::Sale(Handle<Entity> vehicle) {
   Handle<CarMovement> served = vehicle ? vehicle->GetComponent<CarMovement>() : nullptr;
-  while (served && served->TempOrderAmount > 0 && isCashier && CounterItems() > 0) {
+  while (served && served->TempOrderAmount > 0 && isCashier && ItemsOnCounter(ItemStorage.get()) > 0) {
     if (!HandOverOne(*served)) {
       isSaleInProgress = false;
       break;
@@ -114,7 +110,7 @@ Routine DriveThruSalePoint::Sale(Handle<Entity> vehicle) {
   // The routine ends here: only its flags and handle are left to clear.
   SaleRoutine = false;
   SaleRoutineHandle = {};
-  if (CounterItems() == 0) {
+  if (ItemsOnCounter(ItemStorage.get()) == 0) {
     const InstanceManager* registry = Manager.get();
     const StoreManager* stations = registry ? registry->storeManager.get() : nullptr;
     if (Counter* window = stations ? stations->DriveThruCounter.get() : nullptr)
@@ -164,13 +160,6 @@ bool DriveThruSalePoint::HandOverOne(CarMovement& vehicle) {
         false, Handle<Object>(this));
   }
   return true;
-}
-
-void DriveThruSalePoint::TintPad(glm::vec4 color) {
-  Entity* pad = Point.get();
-  if (!pad) return;
-  if (auto* sprite = pad->GetComponent<Billboard>()) sprite->color = color;
-  if (auto* model = pad->GetComponent<Model>()) model->tint = color;
 }
 
 void DriveThruSalePoint::SetCashierWorking(bool working) {

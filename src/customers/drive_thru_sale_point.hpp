@@ -71,9 +71,7 @@ class DriveThruSalePoint : public DriveThruPacedStation {
   Routine Sale(Handle<Entity> vehicle);
   // Hands the counter's top item to the vehicle; false when there is none to hand.
   bool HandOverOne(CarMovement& vehicle);
-  void TintPad(glm::vec4 color);
   void SetCashierWorking(bool working);
-  int CounterItems() const;
 };
 
 }  // namespace freshstand

@@ -9,6 +9,7 @@
 #include "customers/counter.hpp"
 #include "customers/customer_manager.hpp"
 #include "customers/customer_movement.hpp"
+#include "customers/sale_points.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/tween/tween_engine.hpp"
 #include "platform/visual/model.hpp"
@@ -50,7 +51,7 @@ void SalePoint::CheckCashier() {
 
 void SalePoint::OnTriggerEnter(Entity& other) {
   if (!other.CompareTag(StackManager::kPlayerTag) || !Manager || CashierHired()) return;
-  TintPad(kServingTint);
+  TintTillPad(Point.get(), kServingTint);
   if (!isCashier) {
     isCashier = true;
     SaleItem();
@@ -59,13 +60,8 @@ void SalePoint::OnTriggerEnter(Entity& other) {
 
 void SalePoint::OnTriggerExit(Entity& other) {
   if (!other.CompareTag(StackManager::kPlayerTag) || CashierHired()) return;
-  TintPad(kIdleTint);
+  TintTillPad(Point.get(), kIdleTint);
   isCashier = false;
-}
-
-int SalePoint::CounterItems() const {
-  const Counter* counter = ItemStorage.get();
-  return counter ? counter->ItemCount() : 0;
 }
 
 void SalePoint::SaleItem() {
@@ -78,7 +74,7 @@ void SalePoint::SaleItem() {
   // at the till, only another try: a table cleaned while the player is away
   // from the till seats it at once.
   const bool served = movement->TempOrderAmount <= 0;
-  if (!served && (!isCashier || CounterItems() == 0)) return;
+  if (!served && (!isCashier || ItemsOnCounter(ItemStorage.get()) == 0)) return;
   isSaleInProgress = true;
   StartSaleRoutine(*head);
 }
@@ -109,7 +105,8 @@ void SalePoint::StopSaleRoutine() {
 Routine SalePoint::Sale(Handle<Entity> customer) {
   custMovement = customer ? customer->GetComponent<CustomerMovement>() : nullptr;
   if (custMovement) {
-    while (custMovement && custMovement->TempOrderAmount > 0 && isCashier && CounterItems() > 0) {
+    while (custMovement && custMovement->TempOrderAmount > 0 && isCashier &&
+           ItemsOnCounter(ItemStorage.get()) > 0) {
       HandOverOne(*custMovement);
       co_await WaitForSeconds{TimeToSalePerItem};
     }
@@ -128,7 +125,7 @@ Routine SalePoint::Sale(Handle<Entity> customer) {
   isSaleInProgress = false;
   SaleRoutine = false;
   SaleRoutineHandle = {};
-  if (CounterItems() == 0) {
+  if (ItemsOnCounter(ItemStorage.get()) == 0) {
     const InstanceManager* registry = Manager.get();
     const StoreManager* stations = registry ? registry->storeManager.get() : nullptr;
     if (Counter* saleCounter = stations ? stations->Counter.get() : nullptr)
@@ -164,13 +161,6 @@ void SalePoint::HandOverOne(CustomerMovement& customer) {
   if (CashGenerator* cash = pile ? pile->GetComponent<CashGenerator>() : nullptr) {
     for (int i = 0; i < kCashUnitsPerItem; ++i) cash->AddCash(1);
   }
-}
-
-void SalePoint::TintPad(glm::vec4 color) {
-  Entity* pad = Point.get();
-  if (!pad) return;
-  if (auto* sprite = pad->GetComponent<Billboard>()) sprite->color = color;
-  if (auto* model = pad->GetComponent<Model>()) model->tint = color;
 }
 
 void SalePoint::SetCashierWorking(bool working) {

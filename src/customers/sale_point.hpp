@@ -75,9 +75,7 @@ class SalePoint : public Component {
  private:
   Routine Sale(Handle<Entity> customer);
   void HandOverOne(CustomerMovement& customer);
-  void TintPad(glm::vec4 color);
   void SetCashierWorking(bool working);
-  int CounterItems() const;
 };
 
 }  // namespace freshstand
