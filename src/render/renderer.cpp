@@ -139,16 +139,13 @@ void Renderer::UploadMeshes() {
 }
 
 void Renderer::UploadAtlas() {
+  // The atlas is uploaded once: its CPU copy goes afterwards.
   if (atlas_->released()) return;
   if (atlasMipsVersion_ != atlas_->version()) atlasMips_ = atlas_->MipChain();
   const GLsizei levels = static_cast<GLsizei>(atlasMips_.size() + 1);
   // Immutable storage where the driver has it: allocated once, with no
   // second copy of the image while the levels come in.
   const bool immutable = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-  if (immutable && atlasVersion_ >= 0) {
-    glDeleteTextures(1, &atlasTexture_);
-    glGenTextures(1, &atlasTexture_);
-  }
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (immutable) glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, Atlas::kWidth, Atlas::kHeight);
