@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,46 +122,159 @@ TEST_F(AutoPlay, AnotherSeedSendsOtherCustomers) {
 
 // ---------------------------------------------------------------- golden replays
 
+// A data folder where a player stands who has hired help: the staff and
+// upgrade rooms open, three workers and the till's cashier hired (step 20,
+// the strawberry bush next), nothing stocked yet.
+void SaveShopWithWorkers(const fs::path& data) {
+  PrefStore store(data);
+  const std::string map = kMap;
+  store.SetInt("Cash", 60);
+  store.SetInt("DoorCoins" + map, 1);
+  store.SetInt(kStepKey, 20);
+  store.SetInt("__WorkersUnlocked" + map, 3);
+  store.SetInt("CashierAtCustomerCounter" + map, 1);
+  store.SetInt("workerTutorial", 1);
+  for (const char* pad : {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad", "StaffRoomPad",
+                          "UpgradeRoomPad", "CashierPad"}) {
+    store.SetInt("Area" + std::string(pad) + map, 1);
+  }
+  for (const char* flag : {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
+                           "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial",
+                           "DropItemTutorial", "SaleItemTutorial", "CollectGarbageTutorial",
+                           "TrashGarbageTutorial", "HRTutorial", "PlayerUpgradTutorial", "FirstAd", "AppRating"}) {
+    store.SetInt(flag + map, 1);
+  }
+  ASSERT_TRUE(store.Flush()) << store.flushProblem();
+}
+
+// A data folder where a player stands who has served the first car: the
+// drive-thru window and the packing table open (step 28, table 4 next), boxes
+// waiting on the window's counter and juice in the machine. Special visitors
+// come from here on: the delivery boy first.
+void SaveAtTheDriveThruWindow(const fs::path& data) {
+  SaveAtThePackingStep(data);
+  PrefStore store(data);
+  const std::string map = kMap;
+  store.SetInt("Cash", 0);
+  store.SetInt(kStepKey, kAfterDriveThruDrop);
+  store.SetInt("AreaPackingPad" + map, 1);
+  store.SetInt("CashierAtDriveThruCounter" + map, 1);
+  store.SetInt("CounterDataDriveThruCounter2" + map, 4);
+  store.SetInt("MachineDataJuiceMachine" + map, 8);
+  for (const char* flag : {"CollectItemTutorialForDriveThru", "DropItemTutorialForPackageTable",
+                           "DroneItemTutorialForPackageTable", "CollectPackageItemTutorial",
+                           "DropPackageItemTutorialForDriveThru"}) {
+    store.SetInt(flag + map, 1);
+  }
+  ASSERT_TRUE(store.Flush()) << store.flushProblem();
+}
+
 struct Golden {
   const char* name;
   double seconds;
-  bool fromPackingStep;
+  void (*save)(const fs::path& data);  // the starting data folder; none: a fresh one
+  // The input is what the built-in player did (recorded again with the summary);
+  // otherwise it is a route written by hand, kept as it stands.
+  bool builtInPlayer;
+  // What the run is there to show, checked on its summary, so that a run
+  // recorded again cannot quietly lose its point.
+  void (*showsItsPoint)(const json& summary);
 };
 
-// What a run ended on: every stored value, the entity count and the frames.
-json Summary(const json& dump) {
-  return {
-      {"store", dump["store"]}, {"entities", dump["world"]["entities"]}, {"frames", dump["world"]["frames"]}};
+// A text's 64-bit FNV-1a, in hex: the world's tree (names, places, what is switched on) in one word.
+std::string Fingerprint(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
 }
 
-class GoldenReplay : public AutoPlay, public ::testing::WithParamInterface<Golden> {};
+// What a run ended on: every stored value, the entity count, the frames, who
+// is on the map doing what, and a fingerprint of every entity's place.
+json Summary(const json& dump) {
+  return {{"store", dump["store"]},
+          {"entities", dump["world"]["entities"]},
+          {"frames", dump["world"]["frames"]},
+          {"people", dump["world"]["people"]},
+          {"world", Fingerprint(dump["world"]["roots"].dump())}};
+}
 
-TEST_P(GoldenReplay, ReplaysToItsRecordedSummary) {
+int Busy(const json& workers) {
+  return static_cast<int>(
+      std::count_if(workers.begin(), workers.end(), [](const json& w) { return w["task"] != "Free"; }));
+}
+
+void FollowsTheTutorialPastTheSecondTable(const json& summary) {
+  EXPECT_GE(StoredInt(summary["store"], kStepKey), kStaffRoomStep);
+}
+
+void WorkersRunTheShop(const json& summary) {
+  const json& workers = summary["people"]["workers"];
+  EXPECT_EQ(workers.size(), 3u);
+  EXPECT_GE(Busy(workers), 2) << workers.dump();
+  // The character never stood at the till: the cashier sold what the workers stocked.
+  EXPECT_GT(StoredInt(summary["store"], "Cash"), 60);
+  EXPECT_EQ(StoredInt(summary["store"], kStepKey), 20);
+}
+
+void ServesTheDriveThru(const json& summary) {
+  EXPECT_GE(StoredInt(summary["store"], kStepKey), kAfterDriveThruDrop);
+}
+
+void CarsPayAndTheDeliveryBoyTakesJuice(const json& summary) {
+  EXPECT_GT(StoredInt(summary["store"], std::string("MoneyDataWindowCash") + kMap), 0);
+  const json& orders = summary["people"]["specialOrders"];
+  ASSERT_EQ(orders.size(), 1u) << orders.dump();
+  EXPECT_EQ(orders[0]["kind"], "DeliveryBoy");
+  EXPECT_GT(orders[0]["delivered"].get<int>(), 0);
+  EXPECT_EQ(orders[0]["filled"], false) << "a part of his batch, and he still waits";
+}
+
+class GoldenReplay : public AutoPlay, public ::testing::WithParamInterface<Golden> {
+ protected:
+  std::string Replay(const fs::path& input, const std::string& folder) {
+    const fs::path data = dir / folder;
+    if (GetParam().save) GetParam().save(data);
+    return Run(data, GetParam().seconds, "--input " + input.string());
+  }
+};
+
+TEST_P(GoldenReplay, ReplaysTwiceAlikeToItsRecordedSummary) {
   const Golden& g = GetParam();
   const fs::path folder = fs::path(FRESHSTAND_TEST_DATA_DIR) / "golden";
   const fs::path input = folder / (std::string(g.name) + ".input.json");
   const fs::path expected = folder / (std::string(g.name) + ".summary.json");
-  const fs::path data = dir / "data";
-  if (g.fromPackingStep) SaveAtThePackingStep(data);
-  if (std::getenv("FRESHSTAND_RECORD_GOLDEN")) {
-    const json dump = json::parse(Run(data, g.seconds, "--autoplay --record-input " + input.string()));
-    std::ofstream(expected) << Summary(dump).dump(1) << '\n';
-    GTEST_SKIP() << "recorded " << input;
+  // "1" records again (the built-in player's input too); "summary" keeps every input.
+  const char* record = std::getenv("FRESHSTAND_RECORD_GOLDEN");
+  if (record && g.builtInPlayer && std::string(record) != "summary") {
+    const fs::path data = dir / "recording";
+    if (g.save) g.save(data);
+    Run(data, g.seconds, "--autoplay --record-input " + input.string());
   }
   ASSERT_TRUE(fs::exists(input)) << input;
-  const json replayed = Summary(json::parse(Run(data, g.seconds, "--input " + input.string())));
+  const std::string first = Replay(input, "first");
+  const json replayed = Summary(json::parse(first));
+  g.showsItsPoint(replayed);
+  if (record) {
+    std::ofstream(expected) << replayed.dump(1) << '\n';
+    GTEST_SKIP() << "recorded " << expected;
+  }
+  EXPECT_EQ(first, Replay(input, "second")) << "the same input from the same folder played differently";
   const json recorded = json::parse(testing::ReadFile(expected));
   EXPECT_EQ(replayed, recorded)
       << "the game plays differently; if on purpose, record the golden runs again:\n"
       << json::diff(recorded, replayed).dump(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(JuiceMap, GoldenReplay,
-                         ::testing::Values(Golden{"juice_first_minutes", 120, false},
-                                           Golden{"juice_drive_thru", 90, true}),
-                         [](const ::testing::TestParamInfo<Golden>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    JuiceMap, GoldenReplay,
+    ::testing::Values(
+        Golden{"juice_first_minutes", 120, nullptr, true, FollowsTheTutorialPastTheSecondTable},
+        Golden{"juice_workers", 65, SaveShopWithWorkers, false, WorkersRunTheShop},
+        Golden{"juice_drive_thru", 90, SaveAtThePackingStep, true, ServesTheDriveThru},
+        Golden{"juice_delivery_boy", 40, SaveAtTheDriveThruWindow, false, CarsPayAndTheDeliveryBoyTakesJuice}),
+    [](const ::testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the economy report
 

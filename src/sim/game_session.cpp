@@ -12,6 +12,7 @@
 #include "platform/visual/camera.hpp"
 #include "platform/world/component.hpp"
 #include "services/vibration_example.hpp"
+#include "sim/people_summary.hpp"
 
 namespace freshstand {
 namespace {
@@ -237,6 +238,7 @@ nlohmann::json GameSession::DumpState() const {
     if (!root->pendingDestroy()) roots.push_back(EntityJson(*root));
   }
   w["roots"] = roots;
+  w["people"] = PeopleSummary(*world_);
   out["world"] = w;
   return out;
 }
