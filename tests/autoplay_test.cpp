@@ -8,8 +8,10 @@
 //
 // The golden replays are recorded runs kept in tests/data/golden/ with the
 // summary they ended on; a change of the game's behaviour shows as a changed
-// summary. Recording them again is done on purpose:
-//   FRESHSTAND_RECORD_GOLDEN=1 ./build/dev/tests/freshstand_tests --gtest_filter='GoldenReplay*'
+// summary. Recording them again is done on purpose (docs/autoplay.md):
+//   FRESHSTAND_RECORD_GOLDEN=summary ./build/dev/tests/freshstand_tests --gtest_filter='*GoldenReplay*'
+// keeps every input and writes the summaries; =1 also plays and records the
+// built-in player's inputs again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "platform/store/pref_store.hpp"
@@ -125,23 +128,26 @@ TEST_F(AutoPlay, AnotherSeedSendsOtherCustomers) {
 // A data folder where a player stands who has hired help: the staff and
 // upgrade rooms open, three workers and the till's cashier hired (step 20,
 // the strawberry bush next), nothing stocked yet.
+constexpr int kStrawberryStep = 20;
+constexpr int kCashWithWorkers = 60;
 void SaveShopWithWorkers(const fs::path& data) {
   PrefStore store(data);
   const std::string map = kMap;
-  store.SetInt("Cash", 60);
+  store.SetInt("Cash", kCashWithWorkers);
   store.SetInt("DoorCoins" + map, 1);
-  store.SetInt(kStepKey, 20);
+  store.SetInt(kStepKey, kStrawberryStep);
   store.SetInt("__WorkersUnlocked" + map, 3);
   store.SetInt("CashierAtCustomerCounter" + map, 1);
   store.SetInt("workerTutorial", 1);
-  for (const char* pad : {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad", "StaffRoomPad",
-                          "UpgradeRoomPad", "CashierPad"}) {
+  for (const char* pad : {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad",
+                          "StaffRoomPad", "UpgradeRoomPad", "CashierPad"}) {
     store.SetInt("Area" + std::string(pad) + map, 1);
   }
-  for (const char* flag : {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
-                           "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial",
-                           "DropItemTutorial", "SaleItemTutorial", "CollectGarbageTutorial",
-                           "TrashGarbageTutorial", "HRTutorial", "PlayerUpgradTutorial", "FirstAd", "AppRating"}) {
+  for (const char* flag :
+       {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
+        "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial", "DropItemTutorial",
+        "SaleItemTutorial", "CollectGarbageTutorial", "TrashGarbageTutorial", "HRTutorial",
+        "PlayerUpgradTutorial", "FirstAd", "AppRating"}) {
     store.SetInt(flag + map, 1);
   }
   ASSERT_TRUE(store.Flush()) << store.flushProblem();
@@ -181,6 +187,8 @@ struct Golden {
   void (*showsItsPoint)(const json& summary);
 };
 
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
+
 // A text's 64-bit FNV-1a, in hex: the world's tree (names, places, what is switched on) in one word.
 std::string Fingerprint(const std::string& text) {
   std::uint64_t h = 14695981039346656037ull;
@@ -214,8 +222,8 @@ void WorkersRunTheShop(const json& summary) {
   EXPECT_EQ(workers.size(), 3u);
   EXPECT_GE(Busy(workers), 2) << workers.dump();
   // The character never stood at the till: the cashier sold what the workers stocked.
-  EXPECT_GT(StoredInt(summary["store"], "Cash"), 60);
-  EXPECT_EQ(StoredInt(summary["store"], kStepKey), 20);
+  EXPECT_GT(StoredInt(summary["store"], "Cash"), kCashWithWorkers);
+  EXPECT_EQ(StoredInt(summary["store"], kStepKey), kStrawberryStep);
 }
 
 void ServesTheDriveThru(const json& summary) {
@@ -269,11 +277,11 @@ TEST_P(GoldenReplay, ReplaysTwiceAlikeToItsRecordedSummary) {
 
 INSTANTIATE_TEST_SUITE_P(
     JuiceMap, GoldenReplay,
-    ::testing::Values(
-        Golden{"juice_first_minutes", 120, nullptr, true, FollowsTheTutorialPastTheSecondTable},
-        Golden{"juice_workers", 65, SaveShopWithWorkers, false, WorkersRunTheShop},
-        Golden{"juice_drive_thru", 90, SaveAtThePackingStep, true, ServesTheDriveThru},
-        Golden{"juice_delivery_boy", 40, SaveAtTheDriveThruWindow, false, CarsPayAndTheDeliveryBoyTakesJuice}),
+    ::testing::Values(Golden{"juice_first_minutes", 120, nullptr, true, FollowsTheTutorialPastTheSecondTable},
+                      Golden{"juice_workers", 65, SaveShopWithWorkers, false, WorkersRunTheShop},
+                      Golden{"juice_drive_thru", 90, SaveAtThePackingStep, true, ServesTheDriveThru},
+                      Golden{"juice_delivery_boy", 40, SaveAtTheDriveThruWindow, false,
+                             CarsPayAndTheDeliveryBoyTakesJuice}),
     [](const ::testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the economy report

@@ -54,12 +54,9 @@ nlohmann::json PeopleSummary(const World& world) {
   }
   nlohmann::json orders = nlohmann::json::array();
   for (const DirectOrder* o : world.FindComponents<DirectOrder>()) {
-    nlohmann::json order = {{"name", o->entity().Path()},
-                            {"kind", std::string(o->TypeName())},
-                            {"enabled", o->enabled()},
-                            {"delivered", o->Delivered()},
-                            {"wanted", o->MaxOrderItem},
-                            {"filled", o->isOrderFill}};
+    nlohmann::json order = {{"name", o->entity().Path()}, {"kind", std::string(o->TypeName())},
+                            {"enabled", o->enabled()},    {"delivered", o->Delivered()},
+                            {"wanted", o->MaxOrderItem},  {"filled", o->isOrderFill}};
     if (const auto* boy = dynamic_cast<const DeliveryBoy*>(o)) order["step"] = Name(boy->CustomerCurrentStep);
     orders.push_back(order);
   }
