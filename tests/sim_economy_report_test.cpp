@@ -1,6 +1,6 @@
-// The economy report's income by source: cash drawn from a pile goes to the
-// pile's series, the lump sums credited at once go to the series their
-// crediting code names, and a rise that nothing explains is "other".
+// The economy report's income by source: cash collected from a pile goes to
+// the pile's series, the lump sums credited at once go to the series their
+// crediting code names, and a rise that neither explains is "other".
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,24 +30,30 @@ constexpr const char* kMap = "ReportMap";
 class IncomeBySource : public ::testing::Test {
  public:
   IncomeBySource() {
-    Entity& holder = world.CreateEntity("Wallet");
-    holder.AddComponent<_CoinsManager>();
+    world.CreateEntity("Wallet").AddComponent<_CoinsManager>();
     for (const char* path :
          {"Shop/TillCash", "Dining/Table1/Table1Tips", "Dining/SpecialTable/SpecialTableTips",
           "DriveThru/Till/WindowCash", "Entrance/DoorCash"}) {
-      Entity* parent = nullptr;
-      std::string rest = path;
-      for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
-        parent = &world.CreateEntity(rest.substr(0, slash), parent);
-      }
-      CashGenerator& pile = world.CreateEntity(rest, parent).AddComponent<CashGenerator>();
-      pile.cashParent = &world.CreateEntity("Anchor", &pile.entity());
-      pile.objectToPool = {"Note", [](World& w, Entity* p) -> Entity& { return w.CreateEntity("Note", p); }};
-      pile.amountToPool = pile.maxStackNum = pile.TotalperformaceCashNumber = 10;
-      pile.AddCash(50);
-      piles.push_back(&pile);
+      collectors.push_back(&AddPile(path, 50));
     }
     Next();
+  }
+
+  // A pile of 10 notes worth `cash` at `path` (its parents made new), with its collector.
+  CashParent& AddPile(const std::string& path, int cash) {
+    Entity* parent = nullptr;
+    std::string rest = path;
+    for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
+      parent = &world.CreateEntity(rest.substr(0, slash), parent);
+    }
+    CashGenerator& pile = world.CreateEntity(rest, parent).AddComponent<CashGenerator>();
+    pile.cashParent = &world.CreateEntity("Anchor", &pile.entity());
+    pile.objectToPool = {"Note", [](World& w, Entity* p) -> Entity& { return w.CreateEntity("Note", p); }};
+    pile.amountToPool = pile.maxStackNum = pile.TotalperformaceCashNumber = 10;
+    pile.AddCash(cash);
+    CashParent& collector = pile.entity().AddComponent<CashParent>();
+    collector.cashGenerator = &pile;
+    return collector;
   }
 
   // Lets a sample pass.
@@ -55,14 +61,11 @@ class IncomeBySource : public ::testing::Test {
     world.RunUntil([] { return false; }, EconomyReport::kSampleSeconds, EconomyReport::kSampleSeconds);
     report.Frame(world, store, kMap);
   }
-  // Takes `notes` notes off the pile at `path` and pays them as a collection does.
+  // Collects `notes` notes of the pile at `path`, as the character standing on it does.
   void Collect(const std::string& path, int notes) {
-    for (CashGenerator* pile : piles) {
-      if (pile->entity().Path() != path) continue;
-      for (int i = 0; i < notes; ++i) {
-        ASSERT_NE(pile->TakeLastNote(), nullptr);
-        GlobalEvents::InvokeCoinsAddition(CurrencyTypes::Cash, 5);
-      }
+    for (CashParent* collector : collectors) {
+      if (collector->entity().Path() != path) continue;
+      for (int i = 0; i < notes; ++i) collector->CollectCoin();
       return;
     }
     FAIL() << "no pile " << path;
@@ -77,7 +80,7 @@ class IncomeBySource : public ::testing::Test {
   PrefStore store;
   GlobalData::Binding binding{store, [] { return std::string(kMap); }};
   World world{3};
-  std::vector<CashGenerator*> piles;
+  std::vector<CashParent*> collectors;
   EconomyReport report;
 };
 
@@ -127,24 +130,34 @@ INSTANTIATE_TEST_SUITE_P(Report, EachSource, ::testing::ValuesIn(kIncomes),
                            return std::string(info.param.name);
                          });
 
-TEST_F(IncomeBySource, ALumpSumAndAPileInOneSampleAreToldApartAndSpendingTakesFromThePiles) {
+TEST_F(IncomeBySource, EachPaymentCountsInFullWhateverElseHappensInTheSameSample) {
   GlobalData::SetCash(200);
   Next();
+  // A collection, a reward, new notes on the pile being collected, and a pad taking cash, all at once.
   Collect("Shop/TillCash", 2);
   GlobalEvents::InvokeCoinsAddition(CurrencyTypes::Cash, 300, Source::SpecialOrder);
-  Next();
-  EXPECT_EQ(FirstMinute().value("till", 0), 10);
-  EXPECT_EQ(FirstMinute().value("special orders", 0), 300);
-
-  // A pad takes more than the pile gave: the reward still counts in full.
-  Collect("Dining/Table1/Table1Tips", 1);
-  GlobalEvents::InvokeCoinsAddition(CurrencyTypes::Cash, 150, Source::OfflineReward);
-  GlobalEvents::InvokeCoinReduction(CurrencyTypes::Cash, 40);
+  Collect("Dining/Table1/Table1Tips", 3);
+  collectors[1]->cashGenerator->AddCash(15);
+  GlobalEvents::InvokeCoinReduction(CurrencyTypes::Cash, 400);
   Next();
   const json minute = FirstMinute();
-  EXPECT_EQ(minute.value("offline reward", 0), 150);
-  EXPECT_EQ(minute.value("tables", 0), 0);
+  EXPECT_EQ(minute.value("till", 0), 10);
+  EXPECT_EQ(minute.value("tables", 0), 15);
+  EXPECT_EQ(minute.value("special orders", 0), 300);
   EXPECT_EQ(minute.value("other", 0), 200) << "the cash set at the start";
+}
+
+TEST_F(IncomeBySource, APileMadeAgainCountsFromNothing) {
+  Collect("Shop/TillCash", 4);
+  Next();
+  // The map loaded again: the same pile, new, with notes worth 1 of its own.
+  world.Destroy(*collectors[0]->entity().parent());
+  Next();
+  CashParent& again = AddPile("Shop/TillCash", 10);
+  Next();
+  again.CollectCoin();
+  Next();
+  EXPECT_EQ(FirstMinute().value("till", 0), 20 + 1);
 }
 
 }  // namespace

@@ -60,50 +60,41 @@ void EconomyReport::Sample(World& world, const PrefStore& store, const std::stri
   lastTime_ = now;
   const int coins = GlobalData::Cash();
 
-  // Which piles gave notes since the last sample.
-  std::map<std::string, int> notes;
+  // What each pile paid since the last sample, and the lump sums credited
+  // at once, each to its own series; what is left of the wallet's rise is "other".
+  std::map<std::string, int> paid;
   for (const CashGenerator* pile : world.FindComponents<CashGenerator>()) {
-    notes[pile->entity().Path()] += pile->NotesOnPile();
+    paid[pile->entity().Path()] += pile->collectedCash;
   }
-  // The lump sums credited since the last sample go to their own series.
+  std::map<std::string, int> earned;
+  int explained = 0;
+  for (const auto& [path, total] : paid) {
+    int& before = collected_[path];
+    // A pile made again (the map loaded again) counts from 0.
+    const int since = total >= before ? total - before : total;
+    if (started_ && since > 0) {
+      earned[SourceOf(path)] += since;
+      explained += since;
+    }
+    before = total;
+  }
   const CreditLedger& ledger = CreditLedger::Current();
-  std::map<std::string, int> lumps;
-  int credited = 0;
   for (std::size_t i = 0; i < CreditLedger::kSources; ++i) {
     const std::int64_t sum = ledger.credited[i] - lastCredited_[i];
     if (started_ && sum > 0) {
-      lumps[SeriesOf(static_cast<CreditLedger::Source>(i))] += static_cast<int>(sum);
-      credited += static_cast<int>(sum);
+      earned[SeriesOf(static_cast<CreditLedger::Source>(i))] += static_cast<int>(sum);
+      explained += static_cast<int>(sum);
     }
   }
   lastCredited_ = ledger.credited;
-  // What the piles (or nothing) must explain.
-  const int rise = started_ ? coins - lastCoins_ - credited : 0;
-  if (!lumps.empty() || rise > 0) {
+  // Spending within the sample lowers the rise, so only a rise beyond what
+  // the piles and the ledger explain is "other".
+  const int rest = started_ ? coins - lastCoins_ - explained : 0;
+  if (rest > 0) earned["other"] += rest;
+  if (!earned.empty()) {
     std::map<std::string, int>& minute = income_[static_cast<int>(now / 60.0)];
-    for (const auto& [series, sum] : lumps) minute[series] += sum;
-    std::map<std::string, int> given;
-    int total = 0;
-    for (const auto& [path, count] : notes) {
-      const auto before = notes_.find(path);
-      if (before != notes_.end() && before->second > count) {
-        given[SourceOf(path)] += before->second - count;
-        total += before->second - count;
-      }
-    }
-    // A rise of 0 or less: spending took at least what the piles gave.
-    if (rise > 0 && total == 0) {
-      minute["other"] += rise;
-    } else if (rise > 0) {
-      int left = rise;
-      for (auto it = given.begin(); it != given.end(); ++it) {
-        const int share = std::next(it) == given.end() ? left : rise * it->second / total;
-        minute[it->first] += share;
-        left -= share;
-      }
-    }
+    for (const auto& [series, sum] : earned) minute[series] += sum;
   }
-  notes_ = std::move(notes);
   lastCoins_ = coins;
 
   if (cash_.empty() || now - cash_.back().first >= kCashPointSeconds - 1e-9) cash_.emplace_back(now, coins);

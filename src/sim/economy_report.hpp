@@ -5,13 +5,13 @@
 // Written at the end of a run as report.json and as report.html, a
 // self-contained page of inline SVG charts (no script, no network).
 //
-// Sampled every kSampleSeconds of game time. The lump sums credited at once
+// Sampled every kSampleSeconds of game time. Income is counted where it was
+// paid: each cash pile counts the cash it paid to the wallet (the till's pile,
+// the tables' tips, the special table's tips from the couple's meal, the
+// drive-thru's pile, the starting cash), and the lump sums credited at once
 // (the special orders' rewards, the offline reward) are read from the
-// session's credit ledger; the rest of the wallet's rise since the last
-// sample goes to the piles whose notes went down in that time, shared by the
-// notes each lost (the till's pile, the tables' tips, the special table's
-// tips from the couple's meal, the drive-thru's pile, the starting cash).
-// A rise that neither explains is "other" (the rewarded cash pad).
+// session's credit ledger. A rise of the wallet beyond both is "other" (the
+// rewarded cash pad).
 
 #include <array>
 #include <cstdint>
@@ -73,7 +73,7 @@ class EconomyReport {
   int lastCoins_ = 0;
   std::array<std::int64_t, CreditLedger::kSources> lastCredited_{};
   int lastStep_ = -1;
-  std::map<std::string, int> notes_;  // per pile path
+  std::map<std::string, int> collected_;  // cash each pile had paid, per pile path
   std::vector<std::pair<double, int>> cash_;
   // minute -> source -> cash
   std::map<int, std::map<std::string, int>> income_;

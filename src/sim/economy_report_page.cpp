@@ -47,6 +47,11 @@ std::string Clock(double seconds) {
   return buffer;
 }
 
+// "1 pad", "3 pads".
+std::string Count(std::size_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 // 1, 2 or 5 times a power of ten (at least 1): the step that cuts `range`
 // into at most `parts` parts.
 double NiceStep(double range, int parts) {
@@ -145,7 +150,7 @@ std::string EconomyReport::Html() const {
     << Clock(lastTime_) << " of play (" << Num(lastTime_ / 60.0) << " simulated minutes). Cash " << firstCash
     << " at the start, " << lastCash << " at the end; " << totalEarned << " earned, "
     << std::max(0, firstCash + totalEarned - lastCash) << " spent. Tutorial step " << lastStep << " reached, "
-    << unlocks_.size() << " pads unlocked, " << present_.size() << " workers.</p>\n";
+    << Count(unlocks_.size(), "pad") << " unlocked, " << Count(present_.size(), "worker") << ".</p>\n";
 
   // The wallet.
   int maxCash = std::max(10, lastCoins_);
