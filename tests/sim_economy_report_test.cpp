@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ struct Income {
   const char* series;
   int amount;
 };
+
+void PrintTo(const Income& income, std::ostream* out) { *out << income.name; }
 
 class EachSource : public IncomeBySource, public ::testing::WithParamInterface<Income> {};
 
