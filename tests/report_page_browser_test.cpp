@@ -102,8 +102,9 @@ class Picture {
 };
 
 TEST(ReportPageInABrowser, ShowsEveryChartDrawn) {
-  ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
-      << "chromium is not installed: scripts/ensure-deps (run by ./test) installs it";
+  if (std::system("command -v chromium >/dev/null 2>&1") != 0) {
+    FAIL() << "chromium is not installed: scripts/ensure-deps (run by ./test) installs it";
+  }
   const testing::TempFolder dir("report-page");
   const fs::path report = dir / "report";
   const testing::RunResult run = testing::RunGame(
