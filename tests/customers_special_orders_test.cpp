@@ -3,8 +3,10 @@
 // and the meal pay.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "core/credit_ledger.hpp"
 #include "core/global_data.hpp"
 #include "special_order_rig.hpp"
 
@@ -101,9 +103,12 @@ TEST(CoupleOrder, TheRewardIsCreditedOnceAndTheMealPaysFivePerItem) {
   EXPECT_EQ(GlobalData::Cash(), 0) << "the reward waits for Get";
   EXPECT_FALSE(rig.couplesTable->CustomerOnTableRoutine) << "and so does the meal";
 
+  const std::int64_t named = CreditLedger::Current().Credited(CreditLedger::Source::SpecialOrder);
   rig.hud.GetButtonCouple->Click();
   rig.hud.CollectCashCouple();  // pressed again from the reopened panel
   EXPECT_EQ(GlobalData::Cash(), order.coinCash) << "credited once";
+  EXPECT_EQ(CreditLedger::Current().Credited(CreditLedger::Source::SpecialOrder) - named, order.coinCash)
+      << "named a special order";
   EXPECT_FALSE(rig.hud.RewardPanelShown(SpecialOrderKind::Couple));
 
   // The man eats his 12 items (1 s each, 2 s around them), then the woman (no order, 2 s).
@@ -200,9 +205,12 @@ TEST(DeliveryBoy, TheLastItemStopsTheCountdownAndTheRewardWaitsForGet) {
   EXPECT_FALSE(boy.Leaving());
   EXPECT_TRUE(boy.HappyEmoji->activeSelf());
 
+  const std::int64_t named = CreditLedger::Current().Credited(CreditLedger::Source::SpecialOrder);
   rig.hud.GetButton->Click();
   rig.hud.CollectCash();
   EXPECT_EQ(GlobalData::Cash(), boy.coinCash) << "credited once";
+  EXPECT_EQ(CreditLedger::Current().Credited(CreditLedger::Source::SpecialOrder) - named, boy.coinCash)
+      << "named a special order";
   EXPECT_GE(boy.coinCash, 300);
   EXPECT_LE(boy.coinCash, 399);
   EXPECT_TRUE(boy.Leaving());

@@ -7,11 +7,13 @@
 // transitions, and the offline reward of a map entered again.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/credit_ledger.hpp"
 #include "core/global_data.hpp"
 #include "juice_session_rig.hpp"
 #include "platform/hud/hud_sparkles.hpp"
@@ -247,11 +249,15 @@ TEST_F(JuicePanels, OnlyTheSecondLoadMovesTheCharacterAndOffersTheOfflineRewardP
   EXPECT_EQ(std::to_string(amount), shown) << "plain digits";
   EXPECT_GE(amount, 150);
   EXPECT_LE(amount, 484);
+  const auto offline = [] { return CreditLedger::Current().Credited(CreditLedger::Source::OfflineReward); };
+  const std::int64_t named = offline();
   Tap("PanelsUI/OfflineReward/Card/Claim");
   EXPECT_FALSE(Shown("PanelsUI/OfflineReward"));
   EXPECT_EQ(GlobalData::Cash(), 100 + amount);
+  EXPECT_EQ(offline() - named, amount) << "named an offline reward";
 
   Reopen();
+  const std::int64_t namedAgain = offline();
   const int cash = GlobalData::Cash();
   const int offered = std::stoi(Text("PanelsUI/OfflineReward/Card/Amount"));
   Tap("PanelsUI/OfflineReward/Card/Claim2X");
@@ -260,6 +266,7 @@ TEST_F(JuicePanels, OnlyTheSecondLoadMovesTheCharacterAndOffersTheOfflineRewardP
   UIManager::Of()->Claim2XOfflineRewad();
   UIManager::Of()->ClaimOfflineReward();
   EXPECT_EQ(GlobalData::Cash(), cash + 2 * offered) << "a late reward finds the opening paid";
+  EXPECT_EQ(offline() - namedAgain, 2 * offered) << "the doubled claim is an offline reward too";
 }
 
 // A burst over a bare HUD element: the stars fly out of its centre, fall,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/credit_ledger.hpp"
 #include "core/global_event_hub.hpp"
 #include "core/item_ledger.hpp"
 #include "platform/store/pref_store.hpp"
@@ -80,6 +81,7 @@ class GameContext {
   RemoteConfigState remoteConfig = RemoteConfigState::Absent;  // RemoteConfigGate
   int legacyCash = 0;                                          // GameManager's legacy cash counter
   ItemLedger items;                                            // goods made and ended (item_ledger.hpp)
+  CreditLedger credits;  // cash credited at once, by source (credit_ledger.hpp)
   // The workers on active entities (each Worker joins when enabled), so that
   // a worker's claims are checked against the others without a world scan.
   std::vector<Handle<Object>> activeWorkers;

@@ -93,6 +93,11 @@ class GlobalEvents {
   static void InvokeCoinsAddition(Helper::CurrencyTypes type, int amount) {
     OnCurrencyAddition.Raise(type, amount);
   }
+  // A cash credit that comes from no cash pile, counted by its source (credit_ledger.hpp).
+  static void InvokeCoinsAddition(Helper::CurrencyTypes type, int amount, CreditLedger::Source source) {
+    if (type == Helper::CurrencyTypes::Cash) GameContext::Current().credits.Credit(source, amount);
+    OnCurrencyAddition.Raise(type, amount);
+  }
   static void InvokeCoinReduction(Helper::CurrencyTypes type, int amount) {
     OnCurrencyReduction.Raise(type, amount);
   }

@@ -224,8 +224,9 @@ void CashParent::CollectCoin() {
   }
   SoundManager::Instance(world()).PlayOnce("CashCollect");
   if (VibrationExample* vibration = VibrationExample::Find(world())) vibration->VibrateSelection();
-  GlobalEvents::InvokeCoinsAddition(Helper::CurrencyTypes::Cash,
-                                    static_cast<int>(std::floor(pile->collectionAmountPerNote)));
+  const int paid = static_cast<int>(std::floor(pile->collectionAmountPerNote));
+  pile->collectedCash += paid;
+  GlobalEvents::InvokeCoinsAddition(Helper::CurrencyTypes::Cash, paid);
   const Entity* player = Player.get();
   const glm::vec3 landing = player ? player->transform().position() : note->transform().position();
   const Handle<Entity> flying = note;

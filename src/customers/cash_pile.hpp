@@ -82,6 +82,9 @@ class CashGenerator : public Component {
   bool KeyWithParentName = false;
   float totalCash = 0;
   float collectionAmountPerNote = 0;
+  // The cash this pile has paid to the wallet in this session (not stored):
+  // the economy report's income from the pile.
+  int collectedCash = 0;
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

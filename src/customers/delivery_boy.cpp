@@ -154,7 +154,8 @@ void DeliveryBoy::MovementAfterOrderFail() {
 
 void DeliveryBoy::MovementAfterOrderFill() {
   Leave();
-  GlobalEvents::InvokeCoinsAddition(Helper::CurrencyTypes::Cash, coinCash);
+  GlobalEvents::InvokeCoinsAddition(Helper::CurrencyTypes::Cash, coinCash,
+                                    CreditLedger::Source::SpecialOrder);
   StationSound("CashCollect");
   PlayRewardCoins(world(), kRewardCoins);
   if (SpecialOrderHud* hud = OrderHud()) {

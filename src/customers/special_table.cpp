@@ -151,7 +151,8 @@ void SpecialTable::GetCoins() {
   // The button can be pressed again from the special-order button's panel: one reward per order.
   if (!isOrderFill || isCollect) return;
   isCollect = true;
-  GlobalEvents::InvokeCoinsAddition(Helper::CurrencyTypes::Cash, coinCash);
+  GlobalEvents::InvokeCoinsAddition(Helper::CurrencyTypes::Cash, coinCash,
+                                    CreditLedger::Source::SpecialOrder);
   if (CustomerMovement* man = CoupleMan()) {
     if (Table* table = TableOf(*man)) table->TableProcessStart();
   }

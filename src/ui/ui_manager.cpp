@@ -141,7 +141,8 @@ void UIManager::GrantOfflineReward(int times) {
   // A reward arriving after the plain claim (an ad that ended late) finds the opening paid.
   if (!offlineRewardOpen_) return;
   offlineRewardOpen_ = false;
-  GlobalEvents::InvokeCoinsAddition(CurrencyTypes::Cash, RandomOfflineReward * times);
+  GlobalEvents::InvokeCoinsAddition(CurrencyTypes::Cash, RandomOfflineReward * times,
+                                    CreditLedger::Source::OfflineReward);
   SoundManager::Instance(world()).PlayOnce("CashCollect");
   SetShown(OfflineRewardPanel, false);
 }
