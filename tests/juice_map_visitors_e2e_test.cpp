@@ -56,7 +56,7 @@ using testing::StoredInt;
 
 constexpr const char* kMap = "JuiceMap";
 constexpr std::uint64_t kSeed = 9;
-constexpr double kRouteSeconds = 115;  // the couple is gone about 109 s in
+constexpr double kRouteSeconds = 128;  // the couple is gone about 122 s in
 
 constexpr int kStartCash = 1500;
 // The packing table, tables 4 and 5 and the special table.
@@ -66,6 +66,9 @@ constexpr int kMinReward = 300;
 constexpr int kMaxReward = 399;
 constexpr int kNotesOnAFullPile = 40;
 constexpr int kLastStep = 30;
+// A reward panel waits this long for its "Get": longer than the economy
+// report's 5 s between two wallet points, so the wallet shows the wait.
+constexpr double kBeforeGet = 6.0;
 
 std::string OnMap(const std::string& key) { return key + kMap; }
 
@@ -266,6 +269,7 @@ class RoutePlayer {
         spot::kDeliveryBoy, [&] { return Boy() && Boy()->BatchComplete(); }, 30))
         << "the second trip";
     ASSERT_TRUE(d_.StandUntil([&] { return getBoy.shown() && getBoy.interactable; }, 5)) << "his Get";
+    ASSERT_TRUE(d_.Wait(kBeforeGet));
     ASSERT_TRUE(d_.Tap(getBoy));
     ASSERT_TRUE(d_.StandUntil([&] { return Boy() == nullptr || Boy()->Leaving(); }, 2)) << "he is paid";
 
@@ -286,6 +290,7 @@ class RoutePlayer {
     ASSERT_TRUE(d_.VisitUntil(
         spot::kSpecialTable, [&] { return getCouple.shown() && getCouple.interactable; }, 30))
         << "the couple's order";
+    ASSERT_TRUE(d_.Wait(kBeforeGet));
     ASSERT_TRUE(d_.Tap(getCouple));
     const Handle<Entity> man = customers->Man;
     ASSERT_TRUE(d_.StandUntil([&] { return !man; }, 60)) << "the couple eats and goes";
