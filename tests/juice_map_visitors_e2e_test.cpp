@@ -144,6 +144,7 @@ constexpr glm::vec2 kTable5Pad{-7.5f, -3.f};
 constexpr glm::vec2 kSpecialTablePad{-10.5f, -7.2f};
 constexpr glm::vec2 kDeliveryBoy{6.5f, -13.2f};
 constexpr glm::vec2 kSpecialTable{-10.5f, -8.9f};
+constexpr glm::vec2 kHall{-3.f, -5.f};  // clear of piles, pads and stations
 }  // namespace spot
 
 class RoutePlayer {
@@ -292,6 +293,7 @@ class RoutePlayer {
         << "the couple's order";
     ASSERT_TRUE(d_.Wait(kBeforeGet));
     ASSERT_TRUE(d_.Tap(getCouple));
+    ASSERT_TRUE(d_.WalkTo(spot::kHall)) << "off the table's tips";
     const Handle<Entity> man = customers->Man;
     ASSERT_TRUE(d_.StandUntil([&] { return !man; }, 60)) << "the couple eats and goes";
     Note("the couple is gone");
@@ -340,6 +342,17 @@ std::vector<double> TapTimes(const fs::path& script) {
 
 class JuiceMapVisitorsRoute : public ::testing::Test {
  protected:
+  // Runs map 1 on the test's data folder for `seconds` with `extra` flags; the state dump.
+  json Run(double seconds, const std::string& extra) {
+    const fs::path dump = dir / "state.json";
+    const testing::RunResult r =
+        testing::RunGame("--headless --map 1 --maps-dir " + std::string(FRESHSTAND_MAPS_DIR) + " --seconds " +
+                         std::to_string(seconds) + " --seed " + std::to_string(kSeed) + " --data-dir " +
+                         (dir / "data").string() + " --dump-state " + dump.string() + extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(testing::ReadFile(dump));
+  }
+
   testing::TempFolder dir{"juice-visitors"};
 };
 
@@ -352,15 +365,8 @@ TEST_F(JuiceMapVisitorsRoute, FromThePackingStepToTheDriveThruTheDeliveryBoyAndT
   ASSERT_TRUE(fs::exists(FixtureFolder() / "prefs.json"));
   ASSERT_TRUE(fs::exists(RouteFile()));
   CopyFolder(FixtureFolder(), dir / "data");
-  const fs::path dump = dir / "state.json";
   const fs::path report = dir / "report";
-  const testing::RunResult r =
-      testing::RunGame("--headless --map 1 --maps-dir " + std::string(FRESHSTAND_MAPS_DIR) + " --seconds " +
-                       std::to_string(kRouteSeconds) + " --seed " + std::to_string(kSeed) + " --data-dir " +
-                       (dir / "data").string() + " --input " + RouteFile().string() + " --dump-state " +
-                       dump.string() + " --report " + report.string());
-  ASSERT_EQ(r.status, 0) << r.err;
-  const json played = json::parse(testing::ReadFile(dump));
+  const json played = Run(kRouteSeconds, " --input " + RouteFile().string() + " --report " + report.string());
   const json& store = played["store"];
   const json& roots = played["world"]["roots"];
 
@@ -429,6 +435,14 @@ TEST_F(JuiceMapVisitorsRoute, FromThePackingStepToTheDriveThruTheDeliveryBoyAndT
   }
   EXPECT_GE(boyReward, kMinReward);
   EXPECT_LE(boyReward, kMaxReward);
+
+  // A restart keeps the wallet, the last step and the special table.
+  const json again = Run(2, "");
+  EXPECT_EQ(StoredInt(again["store"], "Cash"), StoredInt(store, "Cash"));
+  EXPECT_EQ(StoredInt(again["store"], OnMap("currentStepNumber")), kLastStep);
+  const json* table = FindEntity(again["world"]["roots"], "Dining/SpecialTable");
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(testing::Active(*table));
 }
 
 }  // namespace
