@@ -19,11 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -43,7 +40,6 @@
 #include "stations/fruit_washing_machine.hpp"
 #include "stations/tree.hpp"
 #include "temp_folder.hpp"
-#include "ui/special_order_hud.hpp"
 
 namespace freshstand {
 namespace {
