@@ -367,7 +367,8 @@ TEST_F(JuiceMapVisitorsRoute, FromThePackingStepToTheDriveThruTheDeliveryBoyAndT
   const json& roots = played["world"]["roots"];
 
   // The tutorial ran from the packing pad to its last step, each pad bought once.
-  EXPECT_EQ(StoredInt(store, OnMap("currentStepNumber")), kLastStep);
+  ASSERT_EQ(StoredInt(store, OnMap("currentStepNumber")), kLastStep)
+      << "the route lost its way; if the game changed on purpose, record it again (see the top of this file)";
   for (const char* pad : {"PackingPad", "Table4Pad", "Table5Pad", "SpecialTablePad"}) {
     EXPECT_EQ(StoredInt(store, OnMap(std::string("Area") + pad)), 1) << pad;
   }
