@@ -430,8 +430,11 @@ TEST_F(JuiceMapVisitorsRoute, FromThePackingStepToTheDriveThruTheDeliveryBoyAndT
       EXPECT_EQ(cash, StoredInt(store, "Cash")) << "at " << t << " s: the couple's reward, once";
     }
   }
-  EXPECT_GE(boyReward, kMinReward);
-  EXPECT_LE(boyReward, kMaxReward);
+  const int coupleReward = StoredInt(store, "Cash") - shopBought - boyReward;
+  for (const int reward : {boyReward, coupleReward}) {
+    EXPECT_GE(reward, kMinReward);
+    EXPECT_LE(reward, kMaxReward);
+  }
 
   // A restart keeps the wallet, the last step and the special table.
   const json again = Run(2, "");
