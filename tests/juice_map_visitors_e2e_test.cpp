@@ -394,7 +394,7 @@ TEST_F(JuiceMapVisitorsRoute, FromThePackingStepToTheDriveThruTheDeliveryBoyAndT
   EXPECT_EQ(StoredInt(store, OnMap("MoneyDataSpecialTableTips")), kNotesOnAFullPile);
 
   // The wallet: what the pads took and what came in, to the unit. The report
-  // splits the income by where it came from; the two rewards are its "other".
+  // splits the income by where it came from; the two rewards are its "special orders".
   const json economy = json::parse(testing::ReadFile(report / "report.json"));
   std::map<std::string, int> income;
   for (const json& minute : economy["incomePerMinute"]) {
@@ -405,10 +405,11 @@ TEST_F(JuiceMapVisitorsRoute, FromThePackingStepToTheDriveThruTheDeliveryBoyAndT
   EXPECT_EQ(income["drive-thru"], kBoxPrice);
   EXPECT_EQ(income["till"], 0) << "the sale counter stayed empty";
   EXPECT_EQ(income["tables"], 0) << "the tips were left on the table";
-  EXPECT_GE(income["other"], 2 * kMinReward) << "both rewards were paid";
-  EXPECT_LE(income["other"], 2 * kMaxReward) << "and each once";
+  EXPECT_EQ(income["other"], 0) << "every unit of income has its source";
+  EXPECT_GE(income["special orders"], 2 * kMinReward) << "both rewards were paid";
+  EXPECT_LE(income["special orders"], 2 * kMaxReward) << "and each once";
   const int shopBought = kStartCash - kPadsBought + kBoxPrice;
-  EXPECT_EQ(StoredInt(store, "Cash"), shopBought + income["other"]);
+  EXPECT_EQ(StoredInt(store, "Cash"), shopBought + income["special orders"]);
 
   // Each reward came with its "Get" and only then: the route's taps are the
   // map panel's close, the delivery boy's "Get" and the couple's "Get".
