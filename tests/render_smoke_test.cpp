@@ -1,19 +1,25 @@
 // A real window and real OpenGL under a private X server (Xvfb, Mesa's
 // software renderer): the showroom renders to a colourful PNG, draw calls
-// follow batches, and a resized window renders at its new size. Skipped when
-// Xvfb is not installed.
+// follow batches, a resized window renders at its new size, and opening the
+// window forks only while no second thread runs. Skipped when Xvfb is not
+// installed.
 //
 // Each test's window lives in a child process that ends with _exit: the GL
 // driver and the desktop bus keep a few allocations until the process ends,
 // which would otherwise read as leaks of the test program.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "platform/visual/camera.hpp"
 #include "platform/visual/model.hpp"
@@ -157,6 +163,36 @@ TEST_F(RenderSmoke, AResizedWindowRendersAtItsNewSize) {
     EXPECT_EQ(size, glm::ivec2(400, 240));
     EXPECT_EQ(pixels.size(), static_cast<std::size_t>(size.x) * size.y * 4);
     EXPECT_NEAR(Camera::Main(world)->aspect, 400.f / 240.f, 1e-4f) << "the window keeps the camera's aspect";
+  });
+}
+
+// The threads of this process, from its status file; 0 when unreadable.
+int ThreadsNow() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+  }
+  return 0;
+}
+
+// Forks seen by the handler below, and the most threads the process had at one.
+int forksSeen = 0;
+int mostThreadsAtAFork = 0;
+void NoteFork() {
+  ++forksSeen;
+  mostThreadsAtAFork = std::max(mostThreadsAtAFork, ThreadsNow());
+}
+
+// Without a session bus the video system's D-Bus start forks a helper. A fork
+// while a second thread runs (the asset build) can copy the allocator's lock
+// held, and the child, and the window waiting on it, then hang for ever.
+TEST_F(RenderSmoke, OpeningTheWindowForksOnlyWhileItsThreadRunsAlone) {
+  InChild([&] {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");  // forks the helper here too, as on a machine without a desktop
+    ASSERT_EQ(pthread_atfork(&NoteFork, nullptr, nullptr), 0);
+    auto window = Open(64, 64);
+    ASSERT_TRUE(window);
+    EXPECT_LE(mostThreadsAtAFork, 1) << "threads running at one of " << forksSeen << " forks";
   });
 }
 

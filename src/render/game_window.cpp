@@ -16,13 +16,17 @@ constexpr int kRequiredGlVersion = 33;
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
-  // The meshes and the atlas need no GL: they are made while the video
-  // system starts and the context is created, which takes about as long.
-  std::future<RendererAssets> assets = RendererAssets::BuildInBackground();
+  // The video system starts before any thread of ours: without a session bus
+  // its D-Bus start forks a helper, and a child forked while another thread
+  // holds the allocator's lock waits on that lock for ever (the sanitizer
+  // builds' allocator is not fork-safe), with the game waiting on the child.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
+  // The meshes and the atlas need no GL: they are made while the window and
+  // the context are created, which takes about as long.
+  std::future<RendererAssets> assets = RendererAssets::BuildInBackground();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,8 +1,8 @@
 #pragma once
 // What the renderer needs before it can draw, built on the CPU only: the
 // model meshes, the sprite and glyph atlas and its mipmaps. None of it needs a
-// GL context, so the window builds it on a second thread while the video
-// system starts and the context is made.
+// GL context, so the window builds it on a second thread while the window
+// and the context are made.
 
 #include <cstdint>
 #include <future>
