@@ -155,6 +155,13 @@ TEST_F(ProgramTest, TheWindowRemembersItsLastSize) {
   std::string error;
   ASSERT_TRUE(render::ReadPng(shot.string(), image, error)) << error;
   EXPECT_EQ(glm::ivec2(image.width, image.height), glm::ivec2(1280, 720));
+
+  // A first run into a folder that does not exist yet still remembers its size.
+  const fs::path fresh = dir / "fresh" / "data";
+  r = RunGame("--map " + Sandbox() + " --data-dir " + fresh.string() + " --window 640x960 --seconds 0.2");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(fresh / "window.json"));
 }
 
 TEST_F(ProgramTest, AMovedProgramFindsItsMapsInItsInstallFolder) {

@@ -53,6 +53,9 @@ bool WriteWindowMemory(const std::filesystem::path& dataDir, glm::ivec2 size, st
   temp += ".tmp";
   const nlohmann::json doc = {
       {"format", kFormat}, {"version", kVersion}, {"width", size.x}, {"height", size.y}};
+  // A first short run can close before the store has made the folder.
+  std::error_code made;
+  std::filesystem::create_directories(dataDir, made);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (out) out << doc.dump(2) << '\n';
