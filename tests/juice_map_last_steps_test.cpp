@@ -10,8 +10,9 @@
 //    9-14 to the juice machine for its four juices, onto the packing counter
 //   28-30 the finished box from the pick-up onto the drive-thru counter
 //   31-33 round the tables onto table 4's pad (300)
-//   37-40 along the dining room onto table 5's pad (400): step 30, the map panel
-//   42    the free moving-item offer of step 26 closed
+//   37-40 along the dining room onto table 5's pad (400)
+//   41.5  the free moving-item offer of step 26 closed while the pad takes
+//         the cash; then step 30 and the map panel
 //   69    the ad timer's interstitial (from 67.5) closed with its close button
 //   70-71 the ice-cream parlour on the map panel, "Play": its loading screen
 //   78-80 from the placeholder the map button, the juice bar, "Play"
