@@ -93,5 +93,20 @@ TEST_F(AutoPlayerTest, AwayFromTheTargetItClosesAPanelInsteadOfBuying) {
   EXPECT_EQ(close->clickCount(), 1);
 }
 
+// Started from the splash, the map becomes the active scene seconds into the run: the buttons its HUD
+// shows in its own first second are still the HUD's, not a panel to press or to stop for.
+TEST_F(AutoPlayerTest, AMapActiveAfterTheSplashKeepsItsHudButtonsOutOfItsPanels) {
+  Play(1.5);
+  world.SetActiveScene(world.activeScene() + 1);
+  HudButton& settings = world.CreateEntity("SettingsButton", &rig.canvas).AddComponent<HudButton>();
+  settings.Place({1.f, 0.f}, {-60.f, 60.f}, {90.f, 90.f});
+  Play(3);
+  EXPECT_EQ(settings.clickCount(), 0);
+  EXPECT_LT(DistanceToTarget(), 1.f) << "it walked on to the target";
+  OpenPanel();
+  Play(3);
+  EXPECT_EQ(hires, AutoPlayer::kMaxPressesPerPanel) << "a panel of the map is still pressed";
+}
+
 }  // namespace
 }  // namespace freshstand

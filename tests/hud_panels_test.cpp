@@ -7,6 +7,7 @@
 // transitions, and the offline reward of a map entered again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -304,6 +305,34 @@ TEST(HudSparkles, StarsFlyOutFadeAndHideThenTheNextBurstReusesThem) {
   EXPECT_EQ(sparkles.children().size(), 6u);
   EXPECT_EQ(burst.playCount(), 2);
   for (const Entity* star : sparkles.children()) EXPECT_TRUE(star->activeSelf());
+}
+
+// The map panel of step 30 and its loading screen lie above the boosts' countdowns and buttons, which
+// sit at the right edge where the panel's card and close button are.
+TEST_F(JuicePanels, TheMapPanelCoversTheBoostsCountdownAndButton) {
+  Open(ShopAt(30));
+  Run(0.5);
+  ASSERT_TRUE(Shown("CanvasUI/Maps/MapPanel")) << "step 30 opens it";
+  At("CanvasUI/Boosts/CapacityTimer").SetActive(true);
+  Hud* hud = Hud::Find(world());
+  ASSERT_NE(hud, nullptr);
+  hud->Layout();
+  const std::vector<HudElement*>& drawn = hud->drawList();
+  const auto order = [&](const std::string& path) {
+    const HudElement* element = At(path).GetComponent<HudElement>();
+    return std::find(drawn.begin(), drawn.end(), element) - drawn.begin();
+  };
+  const auto backdrop = order("CanvasUI/Maps/MapPanel/Backdrop");
+  ASSERT_LT(backdrop, static_cast<std::ptrdiff_t>(drawn.size()));
+  EXPECT_GT(backdrop, order("CanvasUI/Boosts/CapacityTimer"));
+  int buttons = 0;
+  for (const char* button : {"RiderButton", "WheelieButton", "CapacityButton"}) {
+    const std::string path = std::string("CanvasUI/Boosts/") + button;
+    if (!Shown(path)) continue;
+    ++buttons;
+    EXPECT_GT(backdrop, order(path)) << button;
+  }
+  EXPECT_EQ(buttons, 1) << "one boost button shows after step 22";
 }
 
 }  // namespace

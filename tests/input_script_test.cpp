@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/input/input.hpp"
+#include "program_runner.hpp"
+#include "sim/game_session.hpp"
+#include "temp_folder.hpp"
 
 namespace freshstand {
 namespace {
@@ -83,6 +90,40 @@ TEST(InputScript, BadScriptsGiveOneLineNamingTheEvent) {
     EXPECT_FALSE(script.Parse(c.text, "run.json", error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// A shown full-screen ad holds the game (time scale 0) while the player goes on tapping: a script and a
+// recording follow the run's clock, so the tap on the ad's close button lands in the frame it was made in.
+TEST(InputPlayedInASession, ScriptAndRecordingGoOnWhileAnAdHoldsTheGame) {
+  const testing::TempFolder dir("held");
+  const std::filesystem::path script = dir / "script.json";
+  std::ofstream(script) << R"({"events": [{"t": 0.5, "joystick": [1, 0]}, {"t": 0.8, "tap": [10, 20]}]})";
+  SessionConfig config;
+  config.dataDir = dir / "data";
+  config.mapsDir = FRESHSTAND_MAPS_DIR;
+  config.inputFile = script.string();
+  config.recordInput = true;
+  std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Open(config, error);
+  ASSERT_TRUE(session) << error;
+  {
+    const SessionContext::Scope scope(session->context());
+    ASSERT_TRUE(
+        session->Start((std::filesystem::path(FRESHSTAND_MAPS_DIR) / "practice.json").string(), error))
+        << error;
+    session->world().time().timeScale = 0.0;
+    for (int frame = 0; frame < 60; ++frame) session->Frame(1.0 / 60.0);
+    EXPECT_EQ(session->world().time().time, 0.0) << "the game stood still";
+  }
+  const std::filesystem::path recording = dir / "recording.json";
+  ASSERT_TRUE(session->WriteInputRecording(recording.string(), error)) << error;
+  session->Quit();
+  const nlohmann::json events = nlohmann::json::parse(testing::ReadFile(recording))["events"];
+  ASSERT_EQ(events.size(), 2u) << events.dump();
+  EXPECT_EQ(events[0]["joystick"], nlohmann::json::array({1.0, 0.0}));
+  EXPECT_NEAR(events[0]["t"].get<double>(), 0.5, 1.0 / 60.0);
+  EXPECT_EQ(events[1]["tap"], nlohmann::json::array({10.0, 20.0}));
+  EXPECT_NEAR(events[1]["t"].get<double>(), 0.8, 1.0 / 60.0);
 }
 
 }  // namespace

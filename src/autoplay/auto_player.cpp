@@ -130,7 +130,12 @@ std::vector<HudButton*> AutoPlayer::PanelButtons() {
   Hud* hud = Hud::Find(world_);
   if (!hud) return out;
   hud->Layout();
-  const bool takeBaseline = world_.time().time < kBaselineSeconds;
+  if (world_.activeScene() != baselineScene_) {
+    baselineScene_ = world_.activeScene();
+    sceneStartedAt_ = world_.time().time;
+    baseline_.clear();
+  }
+  const bool takeBaseline = world_.time().time - sceneStartedAt_ < kBaselineSeconds;
   for (HudElement* element : hud->drawList()) {
     auto* button = dynamic_cast<HudButton*>(element);
     if (!button || !button->shown()) continue;

@@ -20,9 +20,11 @@
 // state alone, so a run is as repeatable as the world itself.
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/world/entity.hpp"
 #include "platform/world/handle.hpp"
 
 namespace freshstand {
@@ -50,7 +52,7 @@ class AutoPlayer {
   static constexpr float kPanelNearDistance = 4.f;
   static constexpr double kTapSpacingSeconds = 0.6;
   static constexpr int kMaxPressesPerPanel = 3;
-  // Buttons shown in the first seconds of a map are the HUD's own.
+  // Buttons shown in the first second of a map (from when it becomes the active scene) are the HUD's own.
   static constexpr double kBaselineSeconds = 1.0;
 
   explicit AutoPlayer(World& world) : world_(world) {}
@@ -113,7 +115,10 @@ class AutoPlayer {
   bool cleanedTable_ = false;  // the chore under way is a dirty table
 
   std::vector<Handle<HudButton>> baseline_;
-  bool baselineTaken_ = false;
+  // The scene whose first second gave the baseline, and when it became the active one: a map
+  // loaded after the splash or after another map takes its own.
+  std::optional<SceneId> baselineScene_;
+  double sceneStartedAt_ = 0;
   double lastTap_ = -1;
   int pressesThisPanel_ = 0;
   int panelStep_ = -1;

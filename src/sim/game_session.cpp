@@ -174,11 +174,13 @@ void GameSession::Frame(double realSeconds) {
   const SessionContext::Scope scope(*context_);
   ApplyScreen();
   Input& input = world_->input();
-  // A scripted focus change is the window's: the application pauses and resumes.
-  if (script_)
-    script_->Apply(world_->time().time, input, pixelsPerPoint_, [this](bool focused) { Pause(!focused); });
+  // Scripts and recordings follow the run's own clock, which a full-screen ad does not stop, so a tap on
+  // the ad's panel lands in the frame it was made in. A scripted focus change is the window's: the
+  // application pauses and resumes.
+  const double runTime = world_->time().unscaledTime;
+  if (script_) script_->Apply(runTime, input, pixelsPerPoint_, [this](bool focused) { Pause(!focused); });
   if (autoPlayer_) autoPlayer_->Drive(input);
-  if (recorder_) recorder_->Capture(world_->time().time, input);
+  if (recorder_) recorder_->Capture(runTime, input);
   world_->Frame(realSeconds);
   // Taps are gone by now; what the game did to the stick is what the next frame starts from.
   if (recorder_) recorder_->EndFrame(input);

@@ -6,7 +6,7 @@
 
 namespace freshstand {
 
-void InputRecorder::Capture(double gameTime, const Input& input) {
+void InputRecorder::Capture(double runTime, const Input& input) {
   const glm::vec2 stick = input.joystick();
   const bool pointer = input.primaryPointerHeld();
   nlohmann::json event;
@@ -14,10 +14,10 @@ void InputRecorder::Capture(double gameTime, const Input& input) {
   if (stick != joystick_) event["joystick"] = {stick.x, stick.y};
   if (stick != joystick_ || pointer != pointer_) event["pointer"] = pointer;
   if (!event.empty()) {
-    event["t"] = gameTime;
+    event["t"] = runTime;
     events_.push_back(std::move(event));
   }
-  for (const glm::vec2 tap : input.taps()) events_.push_back({{"t", gameTime}, {"tap", {tap.x, tap.y}}});
+  for (const glm::vec2 tap : input.taps()) events_.push_back({{"t", runTime}, {"tap", {tap.x, tap.y}}});
   EndFrame(input);
 }
 

@@ -2,7 +2,7 @@
 // Writes what the Input held at the start of every frame as an input script
 // (see input_script.hpp) that replays it: an event whenever the joystick or
 // the pointer differs from what the previous frame left, and every tap. A
-// replay applies each event at the same game time, before the same frame.
+// replay applies each event at the same time of the run, before the same frame.
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -15,7 +15,7 @@ class Input;
 class InputRecorder {
  public:
   // Before the frame, once the frame's input is in place.
-  void Capture(double gameTime, const Input& input);
+  void Capture(double runTime, const Input& input);
   // After the frame: what the game left in the Input (a reset stick).
   void EndFrame(const Input& input);
 

@@ -120,9 +120,9 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   return Parse(buffer.str(), path, error);
 }
 
-void InputScript::Apply(double gameTime, Input& input, float pixelsPerPoint,
+void InputScript::Apply(double runTime, Input& input, float pixelsPerPoint,
                         const std::function<void(bool)>& focus) {
-  while (next_ < events_.size() && events_[next_].time <= gameTime) {
+  while (next_ < events_.size() && events_[next_].time <= runTime) {
     const InputEvent& e = events_[next_++];
     if (e.joystick) {
       input.SetJoystick(*e.joystick);

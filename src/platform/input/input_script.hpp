@@ -1,13 +1,14 @@
 #pragma once
 // A scripted input source for headless runs: a timeline of joystick moves,
-// pointer presses and taps, applied to the world's Input as game time passes.
+// pointer presses and taps, applied to the world's Input as the run's time passes.
 //
 // File format (JSON):
 //   { "events": [ { "t": 0.5, "joystick": [0, 1] },
 //                 { "t": 2.0, "pointer": false },
 //                 { "t": 2.5, "tap": [640, 360] },
 //                 { "t": 4.0, "focus": false } ] }
-// "t" is in game seconds from the start of the run, events are sorted by it.
+// "t" is in seconds of the run's clock from its start, events are sorted by it:
+// game time, except that it goes on while a full-screen ad holds the game.
 // Taps are in screen points from the top-left corner (the pixels of a
 // headless screen; a high-DPI window scales them to its pixels).
 // Moving the joystick away from zero also holds the pointer, as a finger on
@@ -39,10 +40,10 @@ class InputScript {
   bool Parse(std::string_view text, std::string_view fileName, std::string& error);
   bool Load(const std::string& path, std::string& error);
 
-  // Applies every event due by `gameTime` that has not been applied yet; taps
+  // Applies every event due by `runTime` that has not been applied yet; taps
   // are scaled by `pixelsPerPoint` to the screen's pixels, and focus changes
   // go to `focus` (true: focused).
-  void Apply(double gameTime, Input& input, float pixelsPerPoint = 1.f,
+  void Apply(double runTime, Input& input, float pixelsPerPoint = 1.f,
              const std::function<void(bool)>& focus = {});
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<InputEvent>& events() const { return events_; }
