@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built game as a user does, for the tests that drive the program
-// from outside: its exit status and what it wrote to stderr.
+// from outside: its exit status and what it wrote to stderr and stdout.
 
 #include <sys/wait.h>
 
@@ -17,6 +17,7 @@ namespace freshstand::testing {
 struct RunResult {
   int status = -1;
   std::string err;
+  std::string out;
 };
 
 inline std::string ReadFile(const std::filesystem::path& p) {
@@ -27,19 +28,21 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 }
 
 // Runs `binary` with `args` (shell words) and `environment` ("NAME=value ..."),
-// capturing stderr. Leaks inside system libraries are suppressed, so a leak
+// capturing stderr and stdout. Leaks inside system libraries are suppressed, so a leak
 // report means one of the game's own.
 inline RunResult RunProgram(const std::string& binary, const std::string& args,
                             const std::string& environment = "") {
   const TempFolder scratch("stderr");
   const std::filesystem::path errFile = scratch / "stderr.txt";
+  const std::filesystem::path outFile = scratch / "stdout.txt";
   const std::string command =
       "LSAN_OPTIONS=suppressions=" FRESHSTAND_LSAN_SUPPRESSIONS ":print_suppressions=0 " + environment + " " +
-      binary + " " + args + " 2>" + errFile.string() + " >/dev/null";
+      binary + " " + args + " 2>" + errFile.string() + " >" + outFile.string();
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.err = ReadFile(errFile);
+  r.out = ReadFile(outFile);
   return r;
 }
 

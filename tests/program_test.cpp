@@ -1,7 +1,7 @@
 // The program as a user runs it: headless runs, the state dump, the showroom
 // through the same command line as every map, a moved program finding its
 // maps, the window's size from --window or from the last run, headless runs
-// laid out for the same screen, and bad input giving one line and status 2
+// laid out for the same screen, the stat lines of long runs, and bad input giving one line and status 2
 // without touching stored progress.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,10 @@
 #include <glm/ext/vector_int2.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "private_display.hpp"
 #include "program_runner.hpp"
@@ -59,6 +61,44 @@ TEST_F(ProgramTest, HeadlessRunWritesTheStoreAndAWorldSummary) {
   const nlohmann::json second = nlohmann::json::parse(ReadFile(dump));
   EXPECT_EQ(second["store"]["SandboxVisits"].get<int>(), 2 * visits);
   EXPECT_EQ(second["world"]["roots"], state["world"]["roots"]);
+}
+
+// --stats-every: one line at each multiple of S seconds of game time, the
+// last one too when the run ends on it, with the live entities and memory.
+TEST_F(ProgramTest, StatLinesComeAtEachMarkOfGameTime) {
+  struct Case {
+    const char* what;
+    const char* every;
+    const char* seconds;
+    std::vector<double> times;
+  };
+  const Case cases[] = {
+      {"run ending between marks", "10", "25", {10, 20}},
+      {"run ending on a mark", "7", "21", {7, 14, 21}},
+      {"run shorter than one mark", "30", "5", {}},
+  };
+  const std::regex line(R"(stats: time ([0-9.]+) s, entities ([0-9]+), resident ([0-9.]+) MB)");
+  for (const Case& c : cases) {
+    const fs::path dump = dir / "state.json";
+    const RunResult r =
+        RunGame("--headless --map " + Sandbox() + " --seconds " + c.seconds + " --stats-every " + c.every +
+                " --dump-state " + dump.string() + " " + Data());
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    const std::size_t entities =
+        nlohmann::json::parse(ReadFile(dump))["world"]["entities"].get<std::size_t>();
+    std::vector<double> times;
+    std::istringstream out(r.out);
+    for (std::string text; std::getline(out, text);) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(text, m, line)) << c.what << ": " << text;
+      times.push_back(std::stod(m[1]));
+      // The sandbox's world stays the same size; a debug build with sanitizers is tens of MB.
+      EXPECT_EQ(std::stoul(m[2]), entities) << c.what << ": " << text;
+      EXPECT_GT(std::stod(m[3]), 5.0) << c.what << ": " << text;
+    }
+    ASSERT_EQ(times.size(), c.times.size()) << c.what << ": " << r.out;
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.times[i], 1.0 / 60.0) << c.what;
+  }
 }
 
 TEST_F(ProgramTest, TheShowroomRunsThroughTheCommandLineOfEveryMap) {
@@ -213,6 +253,9 @@ TEST_F(ProgramTest, BadInputGivesOneLineAndStatusTwoAndKeepsProgress) {
       {"seconds not a number", "--headless --seconds nan", "--seconds"},
       {"seconds no run can last", "--headless --seconds 1e308", "--seconds"},
       {"negative seconds", "--headless --seconds -1", "--seconds"},
+      {"stats never", "--headless --stats-every 0",
+       "--stats-every: expected a number from 1 to 86400, got 0"},
+      {"stats every few frames", "--headless --stats-every 0.5", "--stats-every"},
       {"no frames", "--frames 0", "--frames: expected a whole number from 1 to 100000, got 0"},
       {"negative seed", "--headless --seed -1", "--seed"},
       {"seed past 64 bits", "--headless --seed 18446744073709551616", "--seed"},

@@ -157,5 +157,25 @@ TEST(Trash, ABagPulledBackDuringItsThrowIsThrownAgainAndPooledOnce) {
   EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 21u) << "the bag once";
 }
 
+// The same race on the player's back: a bag still arriving from a table when
+// the player steps into the bin is taken back by its arc. The bin throws it
+// again rather than wait for that landing for ever, which left the player
+// loaded and the bin closed to the player for the rest of the session.
+TEST(Trash, ABagPulledBackFromThePlayersThrowIsThrownAgainAndTheBinServesAgain) {
+  TrashRig t;
+  t.rig.Carry(ItemType::Garbage, 1);
+  Entity& bag = *t.rig.player.carry.stackData[0].items.back().get();
+  Entity* back = bag.parent();
+  t.rig.world.SendTriggerEnter(t.bin, t.rig.player.player);
+  t.rig.Run(0.05);
+  ASSERT_EQ(bag.parent(), &t.inside) << "on its way into the bin";
+  t.rig.world.tweens().KillTarget(bag);
+  bag.SetParent(back, true);
+  t.rig.Run(2.5);
+  EXPECT_EQ(t.rig.player.carry.stackCount, 0);
+  EXPECT_FALSE(t.trash.isPlayerRoutine) << "the bin takes the player's next visit";
+  EXPECT_EQ(t.rig.tables.GarbageData[0].items.size(), 21u) << "the bag once";
+}
+
 }  // namespace
 }  // namespace freshstand

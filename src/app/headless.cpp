@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/run_stats.hpp"
 #include "sim/game_session.hpp"
 
 namespace freshstand {
@@ -17,7 +18,13 @@ bool WriteStateDump(const GameSession& session, const std::string& path, std::st
 }
 
 int RunHeadless(GameSession& session, const Options& options) {
-  session.RunFor(options.seconds.value_or(kDefaultHeadlessSeconds));
+  const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
+  if (options.statsEvery) {
+    RunStats stats(*options.statsEvery);
+    session.RunFor(seconds, 1.0 / 60.0, [&] { stats.AfterFrame(session.world()); });
+  } else {
+    session.RunFor(seconds);
+  }
   session.Quit();
   return WriteRunOutputs(session, options);
 }

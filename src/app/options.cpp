@@ -81,12 +81,12 @@ bool ReadWindowSize(const std::string& text, Options& o, std::string& error) {
 
 // The number flags as given; Finish checks and converts them.
 struct NumberTexts {
-  std::string seconds, speed, seed, frames, window, size, focus;
+  std::string seconds, speed, seed, frames, window, size, focus, statsEvery;
 };
 
 // Checks and converts what CLI11 collected as text; false with one line.
 bool Finish(CLI::App& app, const NumberTexts& t, Options& o, std::string& error) {
-  const auto& [seconds, speed, seed, frames, window, size, focus] = t;
+  const auto& [seconds, speed, seed, frames, window, size, focus, statsEvery] = t;
   const auto given = [&](const char* flag) { return app.get_option(flag)->count() > 0; };
   for (const char* flag : {"--map", "--input", "--data-dir", "--maps-dir", "--screenshot", "--dump-state",
                            "--record-input", "--report"}) {
@@ -103,6 +103,10 @@ bool Finish(CLI::App& app, const NumberTexts& t, Options& o, std::string& error)
   if (given("--speed")) {
     if (!ReadNumber({"--speed", speed, 0.01, 100, false}, value, error)) return false;
     o.speed = value;
+  }
+  if (given("--stats-every")) {
+    if (!ReadNumber({"--stats-every", statsEvery, 1, 86400, false}, value, error)) return false;
+    o.statsEvery = value;
   }
   if (given("--frames")) {
     if (!ReadNumber({"--frames", frames, 1, 100000, true}, value, error)) return false;
@@ -193,6 +197,10 @@ Options ParseOptions(int argc, char** argv, std::optional<int>& exitCode) {
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
   app.add_option("--dump-state", o.dumpState, "At the end, write the store and a world summary as JSON")
       ->type_name("FILE");
+  app.add_option("--stats-every", t.statsEvery,
+                 "Print the game time, entity count and resident memory every S seconds of game time "
+                 "(1 to 86400)")
+      ->type_name("S");
   app.add_option("--size", t.size, "Showroom: the camera's zoom (2 to 40)")->type_name("S");
   app.add_option("--focus", t.focus, "Showroom: centre the view on the floor point X,Z")->type_name("X,Z");
   app.add_flag("--verbose", o.verbose, "Print the game's log");

@@ -37,6 +37,7 @@ struct Options {
   std::optional<glm::ivec2> window;
   bool fullscreen = false;
   std::string dumpState;
+  std::optional<double> statsEvery;  // game seconds between two stat lines on stdout
   bool verbose = false;
   // The showroom's free camera: its zoom and a floor point (x, z) to centre on.
   std::optional<float> viewSize;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/headless.hpp"
+#include "app/run_stats.hpp"
 #include "app/window_memory.hpp"
 #include "platform/hud/hud.hpp"
 #include "platform/log/log.hpp"
@@ -88,6 +89,8 @@ int RunWindow(GameSession& session, const Options& options) {
     }
   } detach{services};
 
+  std::optional<RunStats> stats;
+  if (options.statsEvery) stats.emplace(*options.statsEvery);
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   int frames = 0;
@@ -108,6 +111,7 @@ int RunWindow(GameSession& session, const Options& options) {
                       points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.f);
     if (!window->fullscreen()) windowed = points;
     session.Frame(real * options.speed);
+    if (stats) stats->AfterFrame(world);
     audio.Update(world);
     window->Render(world);
     if (++frames == 1) {

@@ -190,10 +190,13 @@ void GameSession::Frame(double realSeconds) {
   lastRealTime_ = now;
 }
 
-void GameSession::RunFor(double gameSeconds, double frameSeconds) {
+void GameSession::RunFor(double gameSeconds, double frameSeconds, const std::function<void()>& afterFrame) {
   const double end = world_->time().time + gameSeconds;
   const double scale = world_->time().timeScale > 0 ? world_->time().timeScale : 1.0;
-  while (world_->time().time + 1e-9 < end && !world_->quitRequested()) Frame(frameSeconds / scale);
+  while (world_->time().time + 1e-9 < end && !world_->quitRequested()) {
+    Frame(frameSeconds / scale);
+    if (afterFrame) afterFrame();
+  }
 }
 
 void GameSession::Pause(bool paused) {

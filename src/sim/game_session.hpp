@@ -72,8 +72,10 @@ class GameSession {
   // One frame of `realSeconds`: scripted input, the world, then the store's
   // timer, which goes by the real clock whatever the frame's length.
   void Frame(double realSeconds);
-  // Headless: whole frames of `frameSeconds` until `gameSeconds` of game time passed.
-  void RunFor(double gameSeconds, double frameSeconds = 1.0 / 60.0);
+  // Headless: whole frames of `frameSeconds` until `gameSeconds` of game time
+  // passed, calling `afterFrame` (when given) after each.
+  void RunFor(double gameSeconds, double frameSeconds = 1.0 / 60.0,
+              const std::function<void()>& afterFrame = {});
   void Pause(bool paused);
   // The screen from the next frame on: the HUD is laid out for it and the
   // main camera frames it (its aspect). Scripted taps are in points, scaled

@@ -99,8 +99,10 @@ Routine Trash::TrashItemByPlayer(Handle<Entity> player) {
         });
     tweens.Rotate(*item, kIdentity, kStraightenSeconds, Space::Local);
     co_await WaitForSeconds{trashTime};
-    // The next item is looked at only once this one has left the back.
-    while (StillCarried(thrown)) co_await WaitForNextFrame{};
+    // The next item is looked at only once this one has left the back. One
+    // still arriving on the back when it was thrown is pulled back by that
+    // motion, which ends the throw: the loop throws it again.
+    while (StillCarried(thrown) && thrown->parent() == DestroyPoint.get()) co_await WaitForNextFrame{};
     if (GlobalData::TrashGarbageTutorial() == 0) {
       GlobalData::SetTrashGarbageTutorial(1);
       AdvanceTutorial();
@@ -115,9 +117,14 @@ bool Trash::StillCarried(const Handle<Entity>& item) {
 }
 
 void Trash::Discard(Entity& item) {
-  StationVibrateSelection();
   Stack_Controller* carry = stackController.get();
-  if (carry && !carry->stackData.empty() && carry->stackData[0].LiveTop() == &item) {
+  if (!carry || carry->stackData.empty()) return;
+  const std::vector<Handle<Entity>>& back = carry->stackData[0].items;
+  // Off the back already: an earlier throw of it landed.
+  if (std::none_of(back.begin(), back.end(), [&item](const Handle<Entity>& h) { return h.get() == &item; }))
+    return;
+  StationVibrateSelection();
+  if (carry->stackData[0].LiveTop() == &item) {
     carry->GiveTopItem(TopItemHeight::EveryKind);
     carry->CheckCarrayState();
   }
