@@ -21,6 +21,7 @@
 #include "stations/trash.hpp"
 #include "ui/guidance/arrow_controller.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
+#include "ui/special_order_hud.hpp"
 #include "unlocks/pay_pad.hpp"
 
 namespace freshstand {
@@ -220,9 +221,33 @@ bool AutoPlayer::HandlePanel(Input& input, Entity* player) {
   return true;
 }
 
+bool AutoPlayer::CollectSpecialReward(Input& input) {
+  SpecialOrderHud* orders = SpecialOrderHud::instance.get();
+  Hud* hud = orders ? Hud::Find(world_) : nullptr;
+  if (!hud) return false;
+  const double now = world_.time().time;
+  for (const SpecialOrderKind kind : {SpecialOrderKind::DeliveryBoy, SpecialOrderKind::Couple}) {
+    if (!orders->GetPressable(kind)) continue;
+    const bool couple = kind == SpecialOrderKind::Couple;
+    // The reward panel opens from its special-order button; "Get" takes the reward.
+    HudButton* press = orders->RewardPanelShown(kind)
+                           ? (couple ? orders->GetButtonCouple : orders->GetButton).get()
+                           : (couple ? orders->MainSpecialButtonCouple : orders->MainSpecialButton).get();
+    if (!press || !press->shown()) continue;
+    if (now - lastTap_ < kTapSpacingSeconds) return true;
+    hud->Layout();
+    input.AddTap(press->screenRect().center());
+    lastTap_ = now;
+    activity_ = "pressing " + press->entity().name() + " for the special order";
+    Log::Info("autoplay: " + activity_ + " at " + std::to_string(now) + " s");
+    return true;
+  }
+  return false;
+}
+
 void AutoPlayer::Decide(Input& input) {
   Entity* player = world_.FindWithTag("Player");
-  if (HandlePanel(input, player)) return;
+  if (CollectSpecialReward(input) || HandlePanel(input, player)) return;
   if (!player) {
     input.SetJoystick({0.f, 0.f});
     input.SetPointerHeld(false);

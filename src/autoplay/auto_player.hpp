@@ -89,6 +89,8 @@ class AutoPlayer {
 
   void Decide(Input& input);
   bool HandlePanel(Input& input, Entity* player);
+  // A special order filled: opens its reward panel and presses "Get".
+  bool CollectSpecialReward(Input& input);
   void Steer(Input& input, Entity& player);
   void StickTowards(Input& input, Entity& player, glm::vec3 point, float strength);
   void ChooseGoal(Entity& player);

@@ -6,6 +6,7 @@
 #include "customers/cash_pile.hpp"
 #include "customers/counter.hpp"
 #include "customers/customer_manager.hpp"
+#include "customers/delivery_boy.hpp"
 #include "customers/sale_point.hpp"
 #include "customers/table.hpp"
 #include "platform/world/world.hpp"
@@ -77,12 +78,25 @@ float Fill(const Counter& counter) {
 
 bool HasRoomFor(const Counter& counter) { return LiveItems(counter.stackData[0]) < counter.MaxItem; }
 
-// A shown counter that takes `kind` and has room.
+// A delivery boy waiting at his spot for more of `kind` while his time runs.
+DeliveryBoy* OrderWanting(const ShopStations& shop, ItemType kind) {
+  for (const Handle<DeliveryBoy>& h : shop.visitors) {
+    DeliveryBoy* boy = Shown(h);
+    if (boy && boy->AcceptType == kind && !boy->isOrderFill && !boy->Leaving() &&
+        boy->tempTimeForOrder > 0.f && boy->Delivered() < boy->MaxOrderItem) {
+      return boy;
+    }
+  }
+  return nullptr;
+}
+
+// A shown counter that takes `kind` and has room, or a special order that waits for it.
 bool CounterWants(const ShopStations& shop, ItemType kind) {
-  return std::any_of(shop.counters.begin(), shop.counters.end(), [kind](const Handle<Counter>& h) {
-    const Counter* c = Shown(h);
-    return c && c->AcceptType == kind && HasRoomFor(*c);
-  });
+  return OrderWanting(shop, kind) ||
+         std::any_of(shop.counters.begin(), shop.counters.end(), [kind](const Handle<Counter>& h) {
+           const Counter* c = Shown(h);
+           return c && c->AcceptType == kind && HasRoomFor(*c);
+         });
 }
 
 bool CustomersInLine() {
@@ -122,6 +136,7 @@ void ShopStations::Refresh(World& world) {
   Collect(world, tills);
   Collect(world, piles);
   Collect(world, pads);
+  Collect(world, visitors);
   refreshedAt = world.time().time;
 }
 
@@ -152,6 +167,9 @@ ShopChore MostUrgentChore(const ShopStations& shop, const ShopView& view) {
     if (Entity* bin = NearestBin(shop, view.at)) return {.target = bin, .what = "bin"};
   }
   if (carrying) {
+    // A special order pays best and waits against a clock.
+    if (DeliveryBoy* boy = OrderWanting(shop, top))
+      return {.target = &boy->entity(), .what = "special order"};
     // The emptiest counter that takes what is carried, the nearer of two as full.
     Entity* best = nullptr;
     float bestFill = 2.f;

@@ -7,7 +7,8 @@
 //
 // Most urgent first:
 //   1. garbage on the back goes to the bin;
-//   2. goods on the back go to the emptiest counter that takes them; fruit
+//   2. goods on the back go to a special order that waits for them (the
+//      delivery boy's batch), else to the emptiest counter that takes them; fruit
 //      and crates go on along the lessons (the washer, the crate drop), or
 //      to the bin when no washer has room for the fruit;
 //   3. cash piles, when the wallet and the piles together pay the pad the
@@ -16,7 +17,8 @@
 //   5. a pad in reach that leaves the next tutorial price in the wallet, the
 //      cheapest first;
 //   6. an unstaffed till with customers in line and goods on its counter;
-//   7. goods ready at a machine or a box pick-up for a counter with room;
+//   7. goods ready at a machine or a box pick-up for a counter with room or
+//      a special order;
 //   8. any cash pile;
 //   9. with the machines busy (crates waiting, juice made) the shop needs
 //      nothing and the player waits; with them idle it goes along the
@@ -41,6 +43,7 @@ class Trash;
 class SalePoint;
 class CashParent;
 class PayPad;
+class DeliveryBoy;
 
 struct ShopChore {
   enum class Kind { Go, Lessons, Wait };
@@ -81,6 +84,7 @@ struct ShopStations {
   std::vector<Handle<SalePoint>> tills;
   std::vector<Handle<CashParent>> piles;
   std::vector<Handle<PayPad>> pads;
+  std::vector<Handle<DeliveryBoy>> visitors;
   double refreshedAt = -1;
 };
 
