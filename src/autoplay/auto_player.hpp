@@ -3,6 +3,8 @@
 // joystick, the pointer and taps), never by calling game code. Before every
 // frame it reads the world and decides:
 //
+//   - a special order is filled: it opens the order's reward panel and
+//     presses "Get";
 //   - a panel is open (buttons shown that were not there when the map
 //     started): near the tutorial's target it presses the panel's primary
 //     enabled button (the largest that is not a close button), otherwise it
