@@ -16,10 +16,11 @@
 //   - the tutorial has nothing to say, waits for something, or waits for
 //     cash: it runs the shop (shop_chores.hpp: the bin, the counters, the
 //     tables, the till, the machines, the cash piles, pads in reach that
-//     leave the next tutorial price in the wallet), and when the shop needs
-//     nothing it repeats the lessons the tutorial taught so far (every
-//     earlier step's object that is no station the shop rules already
-//     serve), staying at each while something changes there.
+//     leave the next tutorial price in the wallet); when the shop needs
+//     nothing it waits while the machines are busy, and otherwise repeats
+//     the lessons the tutorial taught so far (every earlier step's object
+//     that is no station the shop rules already serve), staying at each
+//     while something changes there.
 //
 // Standing still on a pad it must not pay for, it keeps the pointer down, as
 // a person keeps a finger on the screen.
