@@ -95,6 +95,24 @@ TEST_F(AutoPlayerTest, AwayFromTheTargetItClosesAPanelInsteadOfBuying) {
   EXPECT_EQ(close->clickCount(), 1);
 }
 
+TEST_F(AutoPlayerTest, AModalPanelOpenAtTheStartIsLeftByItsLoneButtonNotItsDoublingOffer) {
+  // The offline reward on a return: a screen-wide backdrop, "Claim" and "Claim2X" (an ad).
+  Entity& offline = world.CreateEntity("OfflineReward", &rig.canvas);
+  HudPanel& backdrop = world.CreateEntity("Backdrop", &offline).AddComponent<HudPanel>();
+  backdrop.Place({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+  backdrop.anchorMax = {1.f, 1.f};
+  backdrop.blocksPointer = true;
+  HudButton& claim = world.CreateEntity("Claim", &offline).AddComponent<HudButton>();
+  claim.Place({0.5f, 0.5f}, {-150.f, -100.f}, {220.f, 90.f});
+  HudButton& doubled = world.CreateEntity("Claim2X", &offline).AddComponent<HudButton>();
+  doubled.Place({0.5f, 0.5f}, {150.f, -100.f}, {260.f, 90.f});
+  claim.onClick.AddListener([&offline] { offline.SetActive(false); });
+  Play(2);
+  EXPECT_EQ(claim.clickCount(), 1);
+  EXPECT_EQ(doubled.clickCount(), 0);
+  EXPECT_FALSE(offline.activeSelf());
+}
+
 TEST_F(AutoPlayerTest, AFilledSpecialOrderIsCollectedFromItsRewardPanel) {
   // The delivery boy's button on the HUD, and his reward panel with "Get", closed.
   SpecialOrderHud& orders = world.CreateEntity("SpecialOrders", &rig.canvas).AddComponent<SpecialOrderHud>();

@@ -211,8 +211,9 @@ bool AutoPlayer::HandlePanel(Input& input, Entity* player) {
     panelStep_ = TutorialStep();
   } else if (close) {
     press = close;
-  } else if (!primary && buttons.size() == 1 && buttons.front()->interactable) {
-    press = buttons.front();  // a lone button is the way out
+  } else if (Hud* hud = Hud::Find(world_); hud && buttons.size() == 1 && buttons.front()->interactable &&
+                                           OnModalPanel(*buttons.front(), glm::vec2(hud->screenSize()))) {
+    press = buttons.front();  // a modal panel's lone button is its way out (the offline reward's "Claim")
   }
   if (!press) return false;  // nothing to press: walk away from it
   input.AddTap(press->screenRect().center());
