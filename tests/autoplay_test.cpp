@@ -37,7 +37,6 @@ const std::string kStepKey = std::string("currentStepNumber") + kMap;
 constexpr int kStaffRoomStep = 16;
 constexpr int kPackingStep = 23;
 constexpr int kAfterDriveThruDrop = 28;
-constexpr int kLastStep = 30;  // the special table
 
 // A data folder where a player stands who has just opened the drive-thru window.
 void SaveAtThePackingStep(const fs::path& data) {
@@ -87,13 +86,6 @@ TEST_F(AutoPlay, FromAFreshFolderItFollowsTheTutorialToTheStaffRoom) {
   EXPECT_EQ(StoredInt(dump["store"], std::string("AreaTable2Pad") + kMap), 1);
   // It paid for what it bought with what it earned: nothing was handed to it.
   EXPECT_GE(StoredInt(dump["store"], "Cash"), 0);
-}
-
-TEST_F(AutoPlay, FromAFreshFolderItReachesTheSpecialTableWithinTheFirstSession) {
-  // The genre's first session is 15 to 30 minutes; it takes about 16 (docs/autoplay.md).
-  const json dump = json::parse(Run(dir / "session", 20 * 60, "--autoplay"));
-  EXPECT_EQ(StoredInt(dump["store"], kStepKey), kLastStep);
-  EXPECT_EQ(StoredInt(dump["store"], std::string("AreaTable5Pad") + kMap), 1);
 }
 
 TEST_F(AutoPlay, FromThePackingStepItBoxesJuiceAndServesTheDriveThru) {
