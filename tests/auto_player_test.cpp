@@ -2,7 +2,8 @@
 // character to the arrow's target with the joystick and stands there with
 // the pointer up; it taps the primary button of a panel that opens by the
 // target, and closes a panel that opens anywhere else, through taps the HUD
-// turns into clicks.
+// turns into clicks; a special order filled, it opens the order's reward
+// panel from its button and presses "Get".
 #include "autoplay/auto_player.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "guidance_rig.hpp"
 #include "platform/hud/hud.hpp"
 #include "player/player_movement.hpp"
+#include "ui/special_order_hud.hpp"
 
 namespace freshstand {
 namespace {
@@ -106,6 +108,51 @@ TEST_F(AutoPlayerTest, AMapActiveAfterTheSplashKeepsItsHudButtonsOutOfItsPanels)
   OpenPanel();
   Play(3);
   EXPECT_EQ(hires, AutoPlayer::kMaxPressesPerPanel) << "a panel of the map is still pressed";
+}
+
+TEST_F(AutoPlayerTest, AModalPanelOpenAtTheStartIsLeftByItsLoneButtonNotItsDoublingOffer) {
+  // The offline reward on a return: a screen-wide backdrop, "Claim" and "Claim2X" (an ad).
+  Entity& offline = world.CreateEntity("OfflineReward", &rig.canvas);
+  HudPanel& backdrop = world.CreateEntity("Backdrop", &offline).AddComponent<HudPanel>();
+  backdrop.Place({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+  backdrop.anchorMax = {1.f, 1.f};
+  backdrop.blocksPointer = true;
+  HudButton& claim = world.CreateEntity("Claim", &offline).AddComponent<HudButton>();
+  claim.Place({0.5f, 0.5f}, {-150.f, -100.f}, {220.f, 90.f});
+  HudButton& doubled = world.CreateEntity("Claim2X", &offline).AddComponent<HudButton>();
+  doubled.Place({0.5f, 0.5f}, {150.f, -100.f}, {260.f, 90.f});
+  claim.onClick.AddListener([&offline] { offline.SetActive(false); });
+  Play(2);
+  EXPECT_EQ(claim.clickCount(), 1);
+  EXPECT_EQ(doubled.clickCount(), 0);
+  EXPECT_FALSE(offline.activeSelf());
+}
+
+TEST_F(AutoPlayerTest, AFilledSpecialOrderIsCollectedFromItsRewardPanel) {
+  // The delivery boy's button on the HUD, and his reward panel with "Get", closed.
+  SpecialOrderHud& orders = world.CreateEntity("SpecialOrders", &rig.canvas).AddComponent<SpecialOrderHud>();
+  HudButton& main = world.CreateEntity("DeliveryButton", &rig.canvas).AddComponent<HudButton>();
+  main.Place({1.f, 0.5f}, {-80.f, 0.f}, {120.f, 120.f});
+  Entity& panel = world.CreateEntity("DeliveryPanel", &rig.canvas);
+  panel.AddComponent<HudPanel>().Place({0.5f, 0.5f}, {0.f, 0.f}, {400.f, 300.f});
+  HudButton& get = world.CreateEntity("Get", &panel).AddComponent<HudButton>();
+  get.Place({0.5f, 0.5f}, {0.f, -80.f}, {200.f, 80.f});
+  orders.MainSpecialButton = &main;
+  orders.SpeicalOrderPanel = &panel;
+  orders.GetButton = &get;
+  panel.SetActive(false);
+  orders.SetGetPressable(SpecialOrderKind::DeliveryBoy, false);
+  // Taking the reward ends the order, as the delivery boy does.
+  get.onClick.AddListener([&orders] {
+    orders.SetGetPressable(SpecialOrderKind::DeliveryBoy, false);
+    orders.ShowRewardPanel(SpecialOrderKind::DeliveryBoy, false);
+  });
+  Play(3);
+  EXPECT_EQ(main.clickCount(), 0) << "an order still open is left alone";
+  orders.SetGetPressable(SpecialOrderKind::DeliveryBoy, true);
+  Play(2);
+  EXPECT_EQ(main.clickCount(), 1);
+  EXPECT_EQ(get.clickCount(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "core/global_data.hpp"
 #include "customers/cash_pile.hpp"
+#include "customers/counter.hpp"
+#include "customers/sale_point.hpp"
 #include "customers/table.hpp"
 #include "platform/hud/hud.hpp"
 #include "platform/input/input.hpp"
@@ -14,9 +16,12 @@
 #include "platform/world/world.hpp"
 #include "player/player_movement.hpp"
 #include "player/stack_controller.hpp"
+#include "stations/machine.hpp"
+#include "stations/package_pickup.hpp"
 #include "stations/trash.hpp"
 #include "ui/guidance/arrow_controller.hpp"
 #include "ui/guidance/game_flow_manager.hpp"
+#include "ui/special_order_hud.hpp"
 #include "unlocks/pay_pad.hpp"
 
 namespace freshstand {
@@ -118,11 +123,27 @@ AutoPlayer::Progress AutoPlayer::ReadProgress() const {
   p.coins = GlobalData::Cash();
   if (const Stack_Controller* stack = Stack_Controller::instance.get())
     p.carried = stack->stackCount + stack->totalCash;
-  for (const CashGenerator* pile : world_.FindComponents<CashGenerator>()) p.notes += pile->NotesOnPile();
+  p.here = GoalActivity();
   if (Entity* target = goal_.target.get()) {
     if (const PayPad* pad = target->GetComponent<PayPad>()) p.padPaid = pad->CashReduct;
   }
   return p;
+}
+
+int AutoPlayer::GoalActivity() const {
+  const Entity* target = goal_.target.get();
+  if (!target) return 0;
+  const auto notesOf = [](const Entity* e) {
+    const CashParent* parent = e ? e->GetComponent<CashParent>() : nullptr;
+    const CashGenerator* pile = parent ? parent->cashGenerator.get() : nullptr;
+    return pile ? pile->NotesOnPile() : 0;
+  };
+  if (const SalePoint* till = target->GetComponent<SalePoint>()) {
+    const Counter* goods = till->ItemStorage.get();
+    return notesOf(till->MoneyArea.get()) + (goods ? goods->ItemCount() : 0);
+  }
+  if (const Counter* counter = target->GetComponent<Counter>()) return counter->ItemCount();
+  return notesOf(target);
 }
 
 std::vector<HudButton*> AutoPlayer::PanelButtons() {
@@ -161,6 +182,12 @@ bool AutoPlayer::HandlePanel(Input& input, Entity* player) {
   if (panelStep_ < 0) {
     panelStep_ = TutorialStep();
     lastTap_ = now;  // the panel's opening animation
+    // A chore that opened a panel was a desk, not a station: no chore from now on.
+    Entity* place = goal_.target.get();
+    if (place && choring_ && player &&
+        FloorDistance(place->transform().position(), player->transform().position()) < kPanelNearDistance) {
+      panelPlaces_.emplace_back(place);
+    }
   }
   input.SetJoystick({0.f, 0.f});
   input.SetPointerHeld(false);
@@ -189,8 +216,9 @@ bool AutoPlayer::HandlePanel(Input& input, Entity* player) {
     panelStep_ = TutorialStep();
   } else if (close) {
     press = close;
-  } else if (!primary && buttons.size() == 1 && buttons.front()->interactable) {
-    press = buttons.front();  // a lone button is the way out
+  } else if (Hud* hud = Hud::Find(world_); hud && buttons.size() == 1 && buttons.front()->interactable &&
+                                           OnModalPanel(*buttons.front(), glm::vec2(hud->screenSize()))) {
+    press = buttons.front();  // a modal panel's lone button is its way out (the offline reward's "Claim")
   }
   if (!press) return false;  // nothing to press: walk away from it
   input.AddTap(press->screenRect().center());
@@ -199,15 +227,40 @@ bool AutoPlayer::HandlePanel(Input& input, Entity* player) {
   return true;
 }
 
+bool AutoPlayer::CollectSpecialReward(Input& input) {
+  SpecialOrderHud* orders = SpecialOrderHud::instance.get();
+  Hud* hud = orders ? Hud::Find(world_) : nullptr;
+  if (!hud) return false;
+  const double now = world_.time().time;
+  for (const SpecialOrderKind kind : {SpecialOrderKind::DeliveryBoy, SpecialOrderKind::Couple}) {
+    if (!orders->GetPressable(kind)) continue;
+    const bool couple = kind == SpecialOrderKind::Couple;
+    // The reward panel opens from its special-order button; "Get" takes the reward.
+    HudButton* press = orders->RewardPanelShown(kind)
+                           ? (couple ? orders->GetButtonCouple : orders->GetButton).get()
+                           : (couple ? orders->MainSpecialButtonCouple : orders->MainSpecialButton).get();
+    if (!press || !press->shown()) continue;
+    if (now - lastTap_ < kTapSpacingSeconds) return true;
+    hud->Layout();
+    input.AddTap(press->screenRect().center());
+    lastTap_ = now;
+    activity_ = "pressing " + press->entity().name() + " for the special order";
+    Log::Info("autoplay: " + activity_ + " at " + std::to_string(now) + " s");
+    return true;
+  }
+  return false;
+}
+
 void AutoPlayer::Decide(Input& input) {
   Entity* player = world_.FindWithTag("Player");
-  if (HandlePanel(input, player)) return;
+  if (CollectSpecialReward(input) || HandlePanel(input, player)) return;
   if (!player) {
     input.SetJoystick({0.f, 0.f});
     input.SetPointerHeld(false);
     activity_ = "waiting for the character";
     return;
   }
+  ReadShop(*player);
   const Progress progress = ReadProgress();
   const double now = world_.time().time;
   if (!(progress == lastProgress_)) {
@@ -221,6 +274,7 @@ void AutoPlayer::Decide(Input& input) {
   }
   const std::string before = activity_;
   ChooseGoal(*player);
+  ReadForbiddenPads();
   Steer(input, *player);
   if (activity_ != before) {
     const glm::vec3 at = player->transform().position();
@@ -263,17 +317,80 @@ void AutoPlayer::StepOff(Entity& target, Entity& player) {
   lastChange_ = now;
 }
 
+void AutoPlayer::ReadShop(Entity& player) {
+  const double now = world_.time().time;
+  const int step = TutorialStep();
+  if (step != tutorialStepRead_ || now - shop_.refreshedAt >= ShopStations::kRefreshSeconds) {
+    shop_.Refresh(world_);
+    tutorialStepRead_ = step;
+  }
+  view_.at = player.transform().position();
+  view_.cash = GlobalData::Cash();
+  view_.reserve = 0;
+  view_.padWaiting = 0;
+  view_.tutorialPads.clear();
+  if (const GameFlowManager* flow = GameFlowManager::Instance.get()) {
+    // Every pad the tutorial asks for, and the price of the next one still open.
+    bool nextFound = false;
+    for (std::size_t i = 0; i < flow->Steps.size(); ++i) {
+      const Helper::GameFlow& s = flow->Steps[i];
+      Entity* object = s.Object.get();
+      if (s.isSkip || !object) continue;
+      PayPad* pad = object->GetComponent<PayPad>();
+      if (!pad) continue;
+      view_.tutorialPads.push_back(object);
+      if (!nextFound && static_cast<int>(i) >= step && pad->PriceLeft() > 0) {
+        view_.reserve = pad->PriceLeft();
+        nextFound = true;
+      }
+    }
+  }
+  if (Entity* guide = GuideTarget()) {
+    if (const PayPad* pad = OpenPad(*guide); pad && view_.cash < pad->PriceLeft())
+      view_.padWaiting = pad->PriceLeft();
+  }
+}
+
+void AutoPlayer::ReadForbiddenPads() {
+  forbiddenPads_.clear();
+  for (const Handle<PayPad>& h : shop_.pads) {
+    PayPad* pad = h.get();
+    if (!pad || !pad->entity().activeInHierarchy() || pad->PriceLeft() <= 0) continue;
+    if (!MayPayFor(*pad, goal_.target.get(), view_)) forbiddenPads_.emplace_back(pad);
+  }
+}
+
+bool AutoPlayer::OnForbiddenPad() const {
+  return std::any_of(forbiddenPads_.begin(), forbiddenPads_.end(), [](const Handle<PayPad>& h) {
+    const PayPad* pad = h.get();
+    return pad && pad->isPlayerInArea && pad->PriceLeft() > 0;
+  });
+}
+
 void AutoPlayer::ChooseGoal(Entity& player) {
   const double now = world_.time().time;
   Entity* guide = GuideTarget();
   const bool quiet = arrived_ && now - lastChange_ > kStallSeconds;
 
-  // A pad waits for the wallet: stay while it takes cash, earn when it cannot.
-  if (guide && goal_.target.get() == guide && arrived_) {
-    if (PayPad* pad = OpenPad(*guide); pad && !quiet) {
+  // A pad the tutorial asks for: stay while it takes cash; go when the wallet
+  // covers it; until then run the shop, which earns it.
+  if (PayPad* pad = guide ? OpenPad(*guide) : nullptr) {
+    const bool onIt = goal_.target.get() == guide && arrived_;
+    if (onIt && !quiet) {
       activity_ = "paying " + guide->name();
       return;
     }
+    if (GlobalData::Cash() >= pad->PriceLeft() || !ChooseChore(player)) {
+      choring_ = false;
+      if (onIt) {
+        StepOff(*guide, player);  // a pad pays its next level from a new stay
+        activity_ = "stepping off " + guide->name();
+        return;
+      }
+      SetGoal(guide, "guide", player);
+      activity_ = "going to " + guide->name();
+    }
+    return;
   }
   if (guide && quiet && goal_.target.get() == guide) {
     // Stations hand over on entry and a pass ends when nothing is left: a
@@ -291,81 +408,71 @@ void AutoPlayer::ChooseGoal(Entity& player) {
   }
   const bool detour = guide && stalledTarget_.get() == guide && now < detourUntil_;
   if (guide && !detour) {
-    // Back to a stalled pad as soon as the wallet covers it.
+    choring_ = false;
     SetGoal(guide, "guide", player);
     activity_ = "going to " + guide->name();
     return;
   }
-  if (detour) {
-    if (PayPad* pad = OpenPad(*guide); pad && GlobalData::Cash() >= pad->PriceLeft()) {
-      detourUntil_ = 0;
-      SetGoal(guide, "guide", player);
-      return;
-    }
-  }
   if (!ChooseChore(player) && guide) SetGoal(guide, "guide", player);
+}
+
+Entity* AutoPlayer::NextLesson() {
+  // The lessons so far, in the tutorial's order: every step's object up to
+  // now that no shop rule serves (the tree, the washer, the crate pick-up and
+  // drop...), leaving out pads, stations and the desks that open panels.
+  std::vector<Entity*> lessons;
+  const GameFlowManager* flow = GameFlowManager::Instance.get();
+  if (!flow) return nullptr;
+  const int upTo = std::min<int>(flow->CurrentFlowStep, static_cast<int>(flow->Steps.size()) - 1);
+  for (int i = 0; i <= upTo; ++i) {
+    const Helper::GameFlow& step = flow->Steps[static_cast<std::size_t>(i)];
+    Entity* object = step.Object.get();
+    if (step.isSkip || !object || !object->activeInHierarchy()) continue;
+    if (object->GetComponent<PayPad>() || object->GetComponent<CashParent>() ||
+        object->GetComponent<CashGenerator>() || object->GetComponent<Counter>() ||
+        object->GetComponent<SalePoint>() || object->GetComponent<Table>() || object->GetComponent<Trash>() ||
+        object->GetComponent<Machine>() || object->GetComponent<PackagePickup>()) {
+      continue;
+    }
+    const auto isPanelPlace = [object](const Handle<Entity>& h) { return h.get() == object; };
+    if (std::any_of(panelPlaces_.begin(), panelPlaces_.end(), isPanelPlace)) continue;
+    if (std::find(lessons.begin(), lessons.end(), object) == lessons.end()) lessons.push_back(object);
+  }
+  if (lessons.empty()) return nullptr;
+  nextLesson_ %= lessons.size();
+  return lessons[nextLesson_++];
 }
 
 bool AutoPlayer::ChooseChore(Entity& player) {
   const double now = world_.time().time;
   if (choring_ && goal_.target) {
-    const bool done =
-        arrived_ && (now - lastChange_ > kChoreQuietSeconds || now - choreStarted_ > kChoreMaxSeconds);
+    const double enough = chorePatient_ ? kPatientQuietSeconds : kChoreQuietSeconds;
+    const bool done = arrived_ && (now - lastChange_ > enough || now - choreStarted_ > kChoreMaxSeconds);
     if (!done && now - choreStarted_ < kChoreMaxSeconds * 3) return true;
     choring_ = false;
   }
-  Entity* best = nullptr;
-  float bestDistance = 0;
-  const auto consider = [&](Entity& e) {
-    if (!e.activeInHierarchy()) return;
-    const float d = FloorDistance(e.transform().position(), player.transform().position());
-    if (!best || d < bestDistance) {
-      best = &e;
-      bestDistance = d;
-    }
-  };
-  // Garbage from a table goes to the bin before anything else is picked up.
-  const Stack_Controller* stack = Stack_Controller::instance.get();
-  if (cleanedTable_ && stack && stack->stackCount > 0) {
-    for (Trash* trash : world_.FindComponents<Trash>()) consider(trash->entity());
+  const ShopChore chore = MostUrgentChore(shop_, view_);
+  if (chore.kind == ShopChore::Kind::Wait) {
+    // Nothing to do: stand where it is until the shop needs something.
+    goal_ = Goal{};
+    path_.clear();
+    arrived_ = true;
+    activity_ = "waiting";
+    return true;
   }
-  cleanedTable_ = false;
-  // Then a table left dirty, then the nearest cash pile with notes on it.
-  if (!best) {
-    for (Table* table : world_.FindComponents<Table>()) {
-      if (table->Garbage) consider(table->entity());
-    }
-    cleanedTable_ = best != nullptr;
-  }
-  if (!best)
-    for (CashParent* parent : world_.FindComponents<CashParent>()) {
-      const CashGenerator* pile = parent->cashGenerator.get();
-      if (pile && pile->NotesOnPile() > 0) consider(parent->entity());
-    }
-  if (!best || best == goal_.target.get()) {
-    // The lessons so far, in the tutorial's order: every earlier step's object that is no pad.
-    std::vector<Entity*> lessons;
-    if (const GameFlowManager* flow = GameFlowManager::Instance.get()) {
-      const int upTo = std::min<int>(flow->CurrentFlowStep, static_cast<int>(flow->Steps.size()) - 1);
-      for (int i = 0; i <= upTo; ++i) {
-        const Helper::GameFlow& step = flow->Steps[static_cast<std::size_t>(i)];
-        Entity* object = step.Object.get();
-        if (step.isSkip || !object || !object->activeInHierarchy() || object->GetComponent<PayPad>())
-          continue;
-        if (object->GetComponent<CashParent>() || object->GetComponent<CashGenerator>()) continue;
-        if (std::find(lessons.begin(), lessons.end(), object) == lessons.end()) lessons.push_back(object);
-      }
-    }
-    if (lessons.empty()) return false;
-    nextLesson_ %= lessons.size();
-    best = lessons[nextLesson_++];
-  }
+  Entity* best = chore.kind == ShopChore::Kind::Lessons ? NextLesson() : chore.target;
+  if (!best) return false;
   choring_ = true;
   choreStarted_ = now;
+  chorePatient_ = chore.patient;
+  if (best == goal_.target.get() && arrived_) {
+    // Still wanted here: stay while it changes; a quiet station is entered again.
+    if (now - lastChange_ <= kChoreQuietSeconds) return true;
+    StepOff(*best, player);
+  }
   path_.clear();
-  if (best == goal_.target.get() && arrived_) StepOff(*best, player);
   SetGoal(best, "chore", player);
-  activity_ = "chore at " + best->name();
+  activity_ = "chore at " + best->name() + " (" + std::string(chore.what) + ")";
   return true;
 }
 
@@ -383,7 +490,7 @@ void AutoPlayer::Steer(Input& input, Entity& player) {
   if (path_.empty() || toGoal < kArriveDistance) {
     arrived_ = arrived_ || toGoal < kArriveDistance || path_.empty();
     input.SetJoystick({0.f, 0.f});
-    input.SetPointerHeld(false);
+    input.SetPointerHeld(OnForbiddenPad());
     return;
   }
   // Pushed off the goal after arriving (a customer, a closing door): walk back on.

@@ -3,18 +3,27 @@
 // joystick, the pointer and taps), never by calling game code. Before every
 // frame it reads the world and decides:
 //
+//   - a special order is filled: it opens the order's reward panel and
+//     presses "Get";
 //   - a panel is open (buttons shown that were not there when the map
 //     started): near the tutorial's target it presses the panel's primary
 //     enabled button (the largest that is not a close button), otherwise it
 //     closes the panel (a close button, or walking away);
 //   - the tutorial points somewhere (the arrow's target): it walks there
 //     along the navmesh and stands still with the pointer up, which is how
-//     pads take payment and stations hand over and take items;
-//   - the tutorial has nothing to say, waits for something, or the pad asks
-//     for more cash than the wallet holds: it runs the shop, collecting cash
-//     piles and repeating the lessons the tutorial taught so far (every
-//     earlier step's object that is not a pad), staying at each while
-//     something changes there.
+//     pads take payment and stations hand over and take items; a pad the
+//     wallet does not cover yet waits while the shop earns it;
+//   - the tutorial has nothing to say, waits for something, or waits for
+//     cash: it runs the shop (shop_chores.hpp: the bin, the counters, the
+//     tables, the till, the machines, the cash piles, pads in reach that
+//     leave the next tutorial price in the wallet); when the shop needs
+//     nothing it waits while the machines are busy, and otherwise repeats
+//     the lessons the tutorial taught so far (every earlier step's object
+//     that is no station the shop rules already serve), staying at each
+//     while something changes there.
+//
+// Standing still on a pad it must not pay for, it keeps the pointer down, as
+// a person keeps a finger on the screen.
 //
 // Decisions are made every kDecisionSeconds of game time from the world's
 // state alone, so a run is as repeatable as the world itself.
@@ -24,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/shop_chores.hpp"
 #include "platform/world/entity.hpp"
 #include "platform/world/handle.hpp"
 
@@ -33,6 +43,7 @@ class World;
 class Input;
 class Entity;
 class HudButton;
+class PayPad;
 
 class AutoPlayer {
  public:
@@ -48,6 +59,8 @@ class AutoPlayer {
   static constexpr float kStepOffDistance = 4.f;
   static constexpr double kStepOffSeconds = 2.0;
   static constexpr double kChoreQuietSeconds = 1.5;
+  // A till waits for the next customer to step up.
+  static constexpr double kPatientQuietSeconds = 3.0;
   // A panel within this of the tutorial's target is the one it asks for.
   static constexpr float kPanelNearDistance = 4.f;
   static constexpr double kTapSpacingSeconds = 0.6;
@@ -74,23 +87,34 @@ class AutoPlayer {
     int step = -1;
     int coins = 0;
     int carried = 0;
-    int notes = 0;
+    int here = 0;  // what the goal itself shows: notes on its pile, goods on its counter
     int padPaid = 0;
     bool operator==(const Progress&) const = default;
   };
 
   void Decide(Input& input);
   bool HandlePanel(Input& input, Entity* player);
+  // A special order filled: opens its reward panel and presses "Get".
+  bool CollectSpecialReward(Input& input);
   void Steer(Input& input, Entity& player);
   void StickTowards(Input& input, Entity& player, glm::vec3 point, float strength);
   void ChooseGoal(Entity& player);
   bool ChooseChore(Entity& player);
+  // The next lesson the tutorial taught that the shop rules leave to the player.
+  Entity* NextLesson();
+  // Reads the wallet, the tutorial's prices and the shop before a decision.
+  void ReadShop(Entity& player);
+  // The pads in the shop that the goal chosen does not allow to pay.
+  void ReadForbiddenPads();
+  // Whether the character stands on a pad it must not pay for.
+  bool OnForbiddenPad() const;
   Entity* GuideTarget() const;
   int TutorialStep() const;
   bool SetGoal(Entity* target, const std::string& what, Entity& player);
   // Walks out of the target's reach, to come back in.
   void StepOff(Entity& target, Entity& player);
   Progress ReadProgress() const;
+  int GoalActivity() const;
   std::vector<HudButton*> PanelButtons();
 
   World& world_;
@@ -111,8 +135,15 @@ class AutoPlayer {
   double detourUntil_ = 0;
   bool choring_ = false;
   double choreStarted_ = 0;
+  bool chorePatient_ = false;
   std::size_t nextLesson_ = 0;
-  bool cleanedTable_ = false;  // the chore under way is a dirty table
+  // Lessons that opened a panel (a desk in a room): no chore.
+  std::vector<Handle<Entity>> panelPlaces_;
+
+  ShopStations shop_;
+  ShopView view_;
+  int tutorialStepRead_ = -2;
+  std::vector<Handle<PayPad>> forbiddenPads_;
 
   std::vector<Handle<HudButton>> baseline_;
   // The scene whose first second gave the baseline, and when it became the active one: a map
