@@ -75,6 +75,7 @@ void World::Destroy(Entity& entity) {
   std::vector<Entity*> subtree;
   CollectSubtree(entity, subtree);
   for (Entity* e : subtree) e->pendingDestroy_ = true;
+  entity.MarkSubtreeChanged();
   destroyQueue_.push_back(&entity);
   if (!inFrame_) FlushDestroyed();
 }
@@ -409,6 +410,7 @@ void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& com
     Entity& owner = *c->entity_;
     if (owner.pendingDestroy_) continue;
     std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    owner.MarkSubtreeChanged();
   }
   // Detach the roots of destroyed subtrees from whatever remains; roots go in
   // one pass, so unloading a map stays linear in its size.
@@ -417,6 +419,7 @@ void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& com
     if (e->parent_ && !e->parent_->pendingDestroy_) {
       auto& siblings = e->parent_->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), e), siblings.end());
+      e->parent_->MarkSubtreeChanged();
     } else if (!e->parent_) {
       rootsGone = true;
     }
