@@ -42,7 +42,6 @@ void Hud::Layout() {
   for (const Handle<HudElement>& h : shownHandles_) {
     if (HudElement* e = h.get()) e->shown_ = false;
   }
-  shownHandles_.clear();
   drawList_.clear();
 
   std::erase_if(canvases_, [](const CanvasTree& tree) { return tree.canvas.expired(); });
@@ -58,6 +57,12 @@ void Hud::Layout() {
     if (tree->canvas->entity().pendingDestroy()) continue;
     LayoutCanvas(*tree, screen);
   }
+  // The handles change only when what is shown does (most frames it does not).
+  bool sameShown = shownHandles_.size() == drawList_.size();
+  for (std::size_t i = 0; sameShown && i < drawList_.size(); ++i) {
+    sameShown = shownHandles_[i].get() == drawList_[i];
+  }
+  if (!sameShown) shownHandles_.assign(drawList_.begin(), drawList_.end());
 
   joystickElement_.reset();
   for (HudElement* e : drawList_) {
@@ -152,7 +157,6 @@ void Hud::LayoutCanvas(CanvasTree& tree, const ScreenRect& screen) {
       if (e->enabled()) {
         e->shown_ = true;
         drawList_.push_back(e);
-        shownHandles_.emplace_back(e);
       }
     }
     placed_[i] = {rect, vis, scale * fit};
@@ -171,13 +175,15 @@ HudElement* Hud::PointerTargetAt(glm::vec2 screen) const {
 
 void Hud::Update() {
   Layout();
-  SyncJoystick();
-  if (HudSlider* slider = pendingSlider_.get()) slider->SetValue(pendingSliderValue_);
+  SyncJoystick(false);
+  HudSlider* slider = pendingSlider_.get();
+  if (slider) slider->SetValue(pendingSliderValue_);
   pendingSlider_.reset();
   // Clicks may change the HUD, so each tap is tested against a fresh layout.
   const std::vector<glm::vec2> taps = world().input().taps();
   for (glm::vec2 tap : taps) ApplyTap(tap);
-  SyncJoystick();
+  // Without a slider moved or a tap, nothing since the layout above could have shown a joystick.
+  SyncJoystick(slider || !taps.empty());
   WriteJoystick();
 }
 
@@ -297,14 +303,15 @@ void Hud::SetGamepadStick(glm::vec2 stick) {
   WriteJoystick();
 }
 
-void Hud::SyncJoystick() {
+void Hud::SyncJoystick(bool layoutIfUnknown) {
   Input& input = world().input();
   if (input.resetCount() != seenResets_) {
     seenResets_ = input.resetCount();
     joystick_.Reset();
     written_ = input.joystick();
   }
-  if (!joystickElement_) Layout();  // nothing known yet: a key press before the first frame
+  if (!joystickElement_ && layoutIfUnknown)
+    Layout();  // nothing known yet: a key press before the first frame
   const HudJoystick* zone = joystickElement_.get();
   joystick_.SetEnabled(zone && zone->isActiveAndEnabled());
 }

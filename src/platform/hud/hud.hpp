@@ -147,8 +147,10 @@ class Hud final : public Component {
   static void Walk(Entity& entity, int parent, std::vector<Node>& nodes);
   void LayoutCanvas(CanvasTree& tree, const ScreenRect& screen);
   void ApplyTap(glm::vec2 screen);
-  // Catches up with resets by the game and a hidden joystick zone.
-  void SyncJoystick();
+  // Catches up with resets by the game and a hidden joystick zone; with
+  // `layoutIfUnknown` lays out first when no joystick zone is known (callers
+  // that have just laid out pass false: the layout would come out the same).
+  void SyncJoystick(bool layoutIfUnknown = true);
   void WriteJoystick();
   Pointer* FindPointer(PointerId id);
   void ReleasePressed();

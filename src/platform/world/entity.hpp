@@ -111,10 +111,14 @@ T& Entity::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   // A hook the class does not override has the type of Component's own member.
   using Hook = void (Component::*)();
-  component->phases_ =
-      static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kPhaseFixedUpdate) |
-                                (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kPhaseUpdate) |
-                                (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kPhaseLateUpdate));
+  using TriggerHook = void (Component::*)(Entity&);
+  component->phases_ = static_cast<std::uint8_t>(
+      (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kPhaseFixedUpdate) |
+      (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kPhaseUpdate) |
+      (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kPhaseLateUpdate) |
+      (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ? 0 : kPhaseTriggerEnter) |
+      (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0 : kPhaseTriggerStay) |
+      (std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> ? 0 : kPhaseTriggerExit));
   return static_cast<T&>(Attach(std::move(component)));
 }
 
