@@ -3,8 +3,11 @@
 // out; the attention punch moves an element and its children, then settles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/hud/canvas_group.hpp"
 #include "platform/hud/hud.hpp"
 #include "platform/hud/hud_demo.hpp"
 #include "platform/hud/hud_layout_check.hpp"
@@ -141,6 +144,92 @@ TEST_F(HudTree, HiddenElementsAreNotLaidOutOrHit) {
   canvas->SetEnabled(false);
   hud.Layout();
   EXPECT_TRUE(hud.drawList().empty());
+}
+
+// The layout keeps its walk of a tree until the tree changes: every kind of
+// change after a first layout shows in the next one.
+TEST(HudLayout, EveryChangeToTheTreeShowsInTheNextLayout) {
+  struct Tree {
+    World world;
+    Hud& hud = Hud::Of(world);
+    Entity& root = world.CreateEntity("UI");
+    Entity& panel = world.CreateEntity("Panel", &root);
+    Entity& label = world.CreateEntity("Label", &panel);
+    Entity& group = world.CreateEntity("Group", &panel);  // no element of its own
+    Tree() {
+      root.AddComponent<Canvas>().referenceResolution = {1000, 500};
+      panel.AddComponent<HudPanel>().Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+      label.AddComponent<HudText>().Place({0.f, 0.f}, {10, 10}, {50, 20});
+    }
+    std::vector<std::string> Drawn() const {
+      std::vector<std::string> paths;
+      for (const HudElement* e : hud.drawList()) paths.push_back(e->entity().Path());
+      return paths;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> before;  // ahead of the first layout
+    std::function<void(Tree&)> change;
+    std::vector<std::string> drawn;
+    std::function<void(Tree&)> check;
+  };
+  const auto nothing = [](Tree&) {};
+  const Case cases[] = {
+      {"a child added under a laid-out element",
+       nothing,
+       [](Tree& t) { t.world.CreateEntity("Badge", &t.label).AddComponent<HudImage>(); },
+       {"UI", "UI/Panel", "UI/Panel/Label", "UI/Panel/Label/Badge"},
+       nothing},
+      {"an element added to a laid-out entity",
+       nothing,
+       [](Tree& t) { t.group.AddComponent<HudPanel>(); },
+       {"UI", "UI/Panel", "UI/Panel/Label", "UI/Panel/Group"},
+       nothing},
+      {"a hidden child shown",
+       [](Tree& t) { t.label.SetActive(false); },
+       [](Tree& t) { t.label.SetActive(true); },
+       {"UI", "UI/Panel", "UI/Panel/Label"},
+       nothing},
+      {"an element hidden with its parent",
+       nothing,
+       [](Tree& t) { t.panel.SetActive(false); },
+       {"UI"},
+       nothing},
+      {"an element moved to another parent",
+       nothing,
+       [](Tree& t) { t.label.SetParent(&t.root, false); },
+       {"UI", "UI/Panel", "UI/Label"},
+       [](Tree& t) { EXPECT_EQ(t.label.GetComponent<HudText>()->screenRect().min, glm::vec2(10, 10)); }},
+      {"an element's component destroyed",
+       nothing,
+       [](Tree& t) { t.world.Destroy(*t.label.GetComponent<HudText>()); },
+       {"UI", "UI/Panel"},
+       nothing},
+      {"an entity destroyed", nothing, [](Tree& t) { t.world.Destroy(t.panel); }, {"UI"}, nothing},
+      {"a canvas group added above",
+       nothing,
+       [](Tree& t) { t.panel.AddComponent<HudCanvasGroup>().alpha = 0.5f; },
+       {"UI", "UI/Panel", "UI/Panel/Label"},
+       [](Tree& t) { EXPECT_FLOAT_EQ(t.label.GetComponent<HudText>()->groupAlpha(), 0.5f); }},
+      {"a child made a canvas of its own",
+       nothing,
+       [](Tree& t) { t.label.AddComponent<Canvas>(); },
+       {"UI", "UI/Panel", "UI/Panel/Label"},
+       [](Tree& t) {
+         EXPECT_EQ(t.label.GetComponent<HudElement>()->screenRect().max, glm::vec2(1000, 500));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree tree;
+    c.before(tree);
+    tree.hud.Layout({1000, 500});
+    c.change(tree);
+    tree.hud.Layout();
+    EXPECT_EQ(tree.Drawn(), c.drawn);
+    c.check(tree);
+  }
 }
 
 TEST_F(HudTree, LaterSiblingsAreOnTop) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -134,6 +135,42 @@ TEST(NavigationAgent, StopsAndResumesOnTheSamePath) {
   agent.isStopped = false;
   ASSERT_TRUE(shop.WalkUntilArrived(agent, 30.0));
   EXPECT_LE(FlatDistance(agent.entity().transform().position(), {10.5f, 0, 6.5f}), 0.15f);
+}
+
+TEST(NavigationAgent, RemainsFartherThanAnswersAsTheRemainingDistanceDoes) {
+  struct Case {
+    const char* name;
+    glm::vec3 goal;
+    std::function<void(ShopFloor&)> extra;
+  };
+  const Case cases[] = {
+      {"round the furniture", {10.5f, 0, 6.5f}, [](ShopFloor&) {}},
+      {"into a closed room: a partial path",
+       {9, 0, 6},
+       [](ShopFloor& shop) {
+         shop.Box("RoomWest", {6, 5.8f}, {0.4f, 4});
+         shop.Box("RoomSouth", {8.8f, 4}, {6, 0.4f});
+       }},
+  };
+  const float limits[] = {0.f, 0.05f, 0.2f, 0.5f, 1.f, 2.f, 5.f, 10.f, 40.f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopFloor shop;
+    c.extra(shop);
+    NavAgent& agent = shop.Agent("Walker", {-10.5f, -6.5f});
+    agent.SetDestination(c.goal);
+    int checked = 0;
+    for (int frame = 0; frame < 1500 && !agent.arrived(); ++frame) {
+      for (float limit : limits) {
+        ASSERT_EQ(agent.RemainsFartherThan(limit), agent.remainingDistance() > limit)
+            << "frame " << frame << ", limit " << limit << ", remaining " << agent.remainingDistance();
+      }
+      ++checked;
+      shop.world.Frame(kStep);
+    }
+    EXPECT_GT(checked, 100);
+    for (float limit : limits) EXPECT_EQ(agent.RemainsFartherThan(limit), agent.remainingDistance() > limit);
+  }
 }
 
 TEST(NavigationAgent, RemainingDistanceFollowsThePathAndHasPathEndsOnArrival) {

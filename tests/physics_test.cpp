@@ -367,6 +367,95 @@ TEST_F(PhysicsTest, StaticSolidsPushBodiesOutTheShortestWay) {
   }
 }
 
+TEST_F(PhysicsTest, ASolidThatMovesComesOrGoesPushesFromWhereItStandsNow) {
+  struct Case {
+    const char* what;
+    glm::vec3 velocity;
+    std::function<void(World&, Entity& wall)> change;
+    float endX;
+  };
+  // A body of radius 0.5 at the origin, and a wall 1 m thick under a parent
+  // with its face at x = 1.5. Moved to x = 0.8, the wall overlaps the body by
+  // 0.2 m, which pushes it to x = -0.2.
+  const Case cases[] = {
+      {"the wall moved onto the body",
+       {0, 0, 0},
+       [](World&, Entity& wall) {
+         wall.transform().SetPosition({0.8f, 0, 0});
+       },
+       -0.2f},
+      {"the wall's parent moved",
+       {0, 0, 0},
+       [](World&, Entity& wall) {
+         wall.parent()->transform().SetPosition({-1.2f, 0, 0});
+       },
+       -0.2f},
+      {"the wall made wider",
+       {0, 0, 0},
+       [](World&, Entity& wall) {
+         wall.GetComponent<Collider>()->size = {3.4f, 20};
+       },
+       -0.2f},
+      {"a wall added on the body",
+       {0, 0, 0},
+       [](World& w, Entity&) {
+         Entity& added = w.CreateEntity("Added");
+         added.transform().SetPosition({0.8f, 0, 0});
+         AddShape(added, Box({1, 20}), false);
+       },
+       -0.2f},
+      // Stopped against the wall at x = 1, the body walks on at 1 m/s for 0.2 s.
+      {"the wall switched off in front of a moving body",
+       {1, 0, 0},
+       [](World&, Entity& wall) { wall.GetComponent<Collider>()->SetEnabled(false); },
+       1.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    Entity& fixtures = w.CreateEntity("Fixtures");
+    Entity& wall = w.CreateEntity("Wall", &fixtures);
+    wall.transform().SetPosition({2, 0, 0});
+    AddShape(wall, Box({1, 20}), false);
+    Entity& body = w.CreateEntity("Body");
+    AddShape(body, Circle(0.5f), false);
+    body.AddComponent<Rigidbody>().velocity = c.velocity;
+    for (int i = 0; i < 60; ++i) w.Frame(kStep);  // the body at rest, or stopped against the wall
+    c.change(w, wall);
+    for (int i = 0; i < 10; ++i) w.Frame(kStep);
+    EXPECT_NEAR(body.transform().position().x, c.endX, 1e-3f);
+  }
+}
+
+// A probe whose trigger hooks all come from its base class.
+class InheritedProbe : public TriggerProbe {
+ public:
+  using TriggerProbe::TriggerProbe;
+};
+
+TEST_F(PhysicsTest, HooksFromABaseClassHearAndSidesWithoutHooksAreSkipped) {
+  Counter();
+  // A guest whose only hooks are inherited, and a crate with no hooks at all.
+  Entity& guest = world.CreateEntity("Guest");
+  guest.SetTag("Customer");
+  guest.transform().SetPosition({0.5f, 0, 0});
+  AddShape(guest, Circle(0.4f), false);
+  guest.AddComponent<Rigidbody>().isKinematic = true;
+  guest.AddComponent<InheritedProbe>(log);
+  Entity& crate = world.CreateEntity("Crate");
+  crate.SetTag("Crate");
+  crate.transform().SetPosition({-0.5f, 0, 0});
+  AddShape(crate, Circle(0.3f), false);
+  crate.AddComponent<Rigidbody>().isKinematic = true;
+  Steps(2);
+  const Log heard = Take();
+  const std::multiset<std::string> got(heard.begin(), heard.end());
+  const std::multiset<std::string> expected = {"Counter Enter Guest#Customer", "Guest Enter Counter#Station",
+                                               "Counter Enter Crate#Crate",    "Counter Stay Guest#Customer",
+                                               "Guest Stay Counter#Station",   "Counter Stay Crate#Crate"};
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(PhysicsTest, BodiesPassThroughEachOther) {
   Entity& a = Spawn("Worker", "Worker", {-1, 0, 0});
   AddShape(a, Circle(0.5f), false);

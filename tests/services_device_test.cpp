@@ -139,6 +139,8 @@ TEST(ServicesReachability, AnInterfaceOtherThanTheLoopbackMustBeUpRunningAndAddr
 
 TEST(ServicesReachability, AListingFailureReadsAsOfflineWithOneLine) {
   Reachability reachability;
+  double now = 0;
+  reachability.SetClock([&now] { return now += 1.0; });  // every check lists afresh
   reachability.SetInterfaceLister([](std::string& problem) -> std::optional<std::vector<NetworkInterface>> {
     problem = "getifaddrs: Too many open files";
     return std::nullopt;
@@ -147,6 +149,43 @@ TEST(ServicesReachability, AListingFailureReadsAsOfflineWithOneLine) {
   EXPECT_EQ(reachability.Check(), NetworkReachability::NotReachable);
   EXPECT_EQ(reachability.Check(), NetworkReachability::NotReachable);
   EXPECT_EQ(log.Count("cannot list the network interfaces (getifaddrs: Too many open files)"), 1);
+}
+
+TEST(ServicesReachability, AListingIsReusedForHalfASecondOfWallClockTime) {
+  Reachability reachability;
+  double now = 100.0;
+  int listings = 0;
+  bool cableIn = true;
+  reachability.SetClock([&now] { return now; });
+  reachability.SetInterfaceLister([&](std::string&) -> std::optional<std::vector<NetworkInterface>> {
+    ++listings;
+    if (!cableIn) return std::vector<NetworkInterface>{};
+    return std::vector<NetworkInterface>{{"eth0", true, true, false, true}};
+  });
+  struct Step {
+    double at;
+    bool cableIn;
+    NetworkReachability expected;
+    int listings;
+  };
+  const Step steps[] = {
+      {100.0, true, NetworkReachability::ReachableViaLocalAreaNetwork, 1},
+      {100.1, false, NetworkReachability::ReachableViaLocalAreaNetwork, 1},  // the listing of 100.0
+      {100.49, false, NetworkReachability::ReachableViaLocalAreaNetwork, 1},
+      {100.5, false, NetworkReachability::NotReachable, 2},
+      {99.0, true, NetworkReachability::ReachableViaLocalAreaNetwork, 3},  // the clock went back
+  };
+  for (const Step& step : steps) {
+    now = step.at;
+    cableIn = step.cableIn;
+    EXPECT_EQ(reachability.Check(), step.expected) << "at " << step.at;
+    EXPECT_EQ(listings, step.listings) << "at " << step.at;
+  }
+  // A new lister is asked at once.
+  reachability.SetInterfaceLister(
+      [](std::string&) { return std::optional(std::vector<NetworkInterface>{}); });
+  EXPECT_EQ(reachability.Check(), NetworkReachability::NotReachable);
+  EXPECT_EQ(reachability.checks(), 6);
 }
 
 // A map with the no-connection notice under a canvas, the network answer set by the test.

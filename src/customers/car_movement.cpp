@@ -95,7 +95,7 @@ bool CarMovement::ArrivalPass() {
   if (!nav || drivePending_ || nav->pathPending() || isReached) return true;
   // The agent's own arrival counts too: it brakes from there and may stop a
   // little past its stopping distance.
-  if (!nav->arrived() && nav->remainingDistance() > nav->stoppingDistance) return true;
+  if (!nav->arrived() && nav->RemainsFartherThan(nav->stoppingDistance)) return true;
   CurrentState = CarAIState::Stop;
   if ((nav->hasPath() || nav->arrived()) && glm::length(nav->velocity()) > kStandingSpeed) return true;
 

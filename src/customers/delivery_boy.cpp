@@ -111,7 +111,7 @@ void DeliveryBoy::CheckStatus() {
   if (!Leaving()) return;
   const NavAgent* nav = agent.get();
   if (!nav || !nav->enabled() || !nav->hasDestination() || nav->pathPending()) return;
-  if (!nav->arrived() && nav->remainingDistance() > nav->stoppingDistance) return;
+  if (!nav->arrived() && nav->RemainsFartherThan(nav->stoppingDistance)) return;
   if (SpecialOrderHud* hud = OrderHud()) hud->ShowMainButton(kBoy, false);
   world().Destroy(entity());
 }

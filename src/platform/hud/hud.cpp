@@ -6,24 +6,6 @@
 
 namespace freshstand {
 
-// A scale and a translation: where an element and its children are drawn
-// relative to where the layout put them.
-struct Hud::Visual {
-  glm::vec2 scale{1.f, 1.f};
-  glm::vec2 offset{0.f, 0.f};
-  HudCanvasGroup::State group;
-
-  glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
-  ScreenRect Apply(const ScreenRect& r) const {
-    const glm::vec2 a = Apply(r.min), b = Apply(r.max);
-    return {glm::min(a, b), glm::max(a, b)};
-  }
-  // This visual applied after `inner`; the canvas groups are this one's.
-  Visual After(const Visual& inner) const {
-    return {inner.scale * scale, inner.offset * scale + offset, group};
-  }
-};
-
 namespace {
 constexpr const char* kRootName = "Hud";
 }  // namespace
@@ -46,10 +28,10 @@ Hud* Hud::Find(const World& world) {
 }
 
 void Hud::AddCanvas(Canvas& canvas) {
-  for (const Handle<Canvas>& h : canvases_) {
-    if (h.get() == &canvas) return;
+  for (const CanvasTree& tree : canvases_) {
+    if (tree.canvas.get() == &canvas) return;
   }
-  canvases_.emplace_back(canvas);
+  canvases_.push_back({Handle<Canvas>(canvas), 0, {}});
 }
 
 void Hud::Awake() { seenResets_ = world().input().resetCount(); }
@@ -60,21 +42,27 @@ void Hud::Layout() {
   for (const Handle<HudElement>& h : shownHandles_) {
     if (HudElement* e = h.get()) e->shown_ = false;
   }
-  shownHandles_.clear();
   drawList_.clear();
 
-  std::erase_if(canvases_, [](const Handle<Canvas>& h) { return h.expired(); });
-  std::vector<Canvas*> canvases;
-  for (const Handle<Canvas>& h : canvases_) {
-    if (h->isActiveAndEnabled()) canvases.push_back(h.get());
+  std::erase_if(canvases_, [](const CanvasTree& tree) { return tree.canvas.expired(); });
+  std::vector<CanvasTree*> shown;
+  for (CanvasTree& tree : canvases_) {
+    if (tree.canvas->isActiveAndEnabled()) shown.push_back(&tree);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(shown.begin(), shown.end(), [](const CanvasTree* a, const CanvasTree* b) {
+    return a->canvas->sortOrder < b->canvas->sortOrder;
+  });
   const ScreenRect screen{{0.f, 0.f}, glm::vec2(screenSize_)};
-  for (Canvas* canvas : canvases) {
-    if (canvas->entity().pendingDestroy()) continue;
-    LayoutTree(canvas->entity(), screen, Visual{}, canvas->ScaleFor(screen.size()), true);
+  for (CanvasTree* tree : shown) {
+    if (tree->canvas->entity().pendingDestroy()) continue;
+    LayoutCanvas(*tree, screen);
   }
+  // The handles change only when what is shown does (most frames it does not).
+  bool sameShown = shownHandles_.size() == drawList_.size();
+  for (std::size_t i = 0; sameShown && i < drawList_.size(); ++i) {
+    sameShown = shownHandles_[i].get() == drawList_[i];
+  }
+  if (!sameShown) shownHandles_.assign(drawList_.begin(), drawList_.end());
 
   joystickElement_.reset();
   for (HudElement* e : drawList_) {
@@ -85,73 +73,93 @@ void Hud::Layout() {
   }
 }
 
-void Hud::LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& visual, float scale,
-                     bool isRoot) {
+void Hud::Walk(Entity& entity, int parent, std::vector<Node>& nodes) {
   if (!entity.activeInHierarchy() || entity.pendingDestroy()) return;
-  ScreenRect rect = parent;
-  Visual vis = visual;
-  if (const HudCanvasGroup* group = entity.GetComponent<HudCanvasGroup>()) {
-    vis.group = group->Own().Within(visual.group);
-  }
-  float fit = 1.f;
-  if (HudElement* e = entity.GetComponent<HudElement>()) {
-    if (!isRoot) {
-      const glm::vec2 span = parent.size();
-      glm::vec2 size = (e->anchorMax - e->anchorMin) * span + e->sizeDelta * scale;
-      const glm::vec2 pivotPoint =
-          parent.min + glm::mix(e->anchorMin, e->anchorMax, e->pivot) * span + e->anchoredPosition * scale;
-      const glm::bvec2 fixed(e->anchorMin.x == e->anchorMax.x, e->anchorMin.y == e->anchorMax.y);
-      if (e->keepInside) {
-        for (int axis = 0; axis < 2; ++axis) {
-          if (fixed[axis] && size[axis] > span[axis] && size[axis] > 0.f) {
-            fit = std::min(fit, std::max(span[axis], 0.f) / size[axis]);
-          }
-        }
-        for (int axis = 0; axis < 2; ++axis) {
-          if (fixed[axis]) size[axis] *= fit;
-        }
-      }
-      rect.min = pivotPoint - size * e->pivot;
-      rect.max = rect.min + glm::max(size, glm::vec2(0.f));
-      if (e->keepInside) {
-        for (int axis = 0; axis < 2; ++axis) {
-          if (!fixed[axis]) continue;
-          float shift = std::max(parent.min[axis] - rect.min[axis], 0.f);
-          shift -= std::max(rect.max[axis] + shift - parent.max[axis], 0.f);
-          rect.min[axis] += shift;
-          rect.max[axis] += shift;
-        }
-      }
-    }
-    const float own = scale * fit;
-    const Transform& t = entity.transform();
-    const glm::vec2 s = glm::vec2(t.localScale()) * e->animationScale;
-    glm::vec2 offset = (glm::vec2(t.localPosition()) + e->animationOffset) * own;
-    if (e->kind() == HudKind::Button) {
-      const auto& button = static_cast<const HudButton&>(*e);
-      if (button.pressed_) offset.y += button.depth * HudButton::kPressSink * own;
-    }
-    const glm::vec2 pivotPoint = rect.min + e->pivot * rect.size();
-    const Visual local{s, pivotPoint + offset - pivotPoint * s, {}};
-    vis = Visual{visual.scale, visual.offset, vis.group}.After(local);
-
-    e->layoutRect_ = rect;
-    e->screenRect_ = vis.Apply(rect);
-    e->drawScale_ = glm::abs(vis.scale) * own;
-    e->canvasScale_ = own;
-    e->fitScale_ = fit;
-    e->groupAlpha_ = vis.group.alpha;
-    e->groupInteractable_ = vis.group.interactable;
-    e->groupBlocksPointer_ = vis.group.blocksRaycasts;
-    if (e->enabled()) {
-      e->shown_ = true;
-      drawList_.push_back(e);
-      shownHandles_.emplace_back(e);
-    }
-  }
+  nodes.push_back(
+      {&entity, entity.GetComponent<HudElement>(), entity.GetComponent<HudCanvasGroup>(), parent});
+  const int self = static_cast<int>(nodes.size()) - 1;
   for (Entity* child : entity.children()) {
     if (child->GetComponent<Canvas>()) continue;  // a nested canvas is a root of its own
-    LayoutTree(*child, rect, vis, scale * fit, false);
+    Walk(*child, self, nodes);
+  }
+}
+
+void Hud::LayoutCanvas(CanvasTree& tree, const ScreenRect& screen) {
+  Entity& root = tree.canvas->entity();
+  // Which entities and components the tree holds changes far less often than
+  // where they go: the walk, with its component look-ups, is redone only then.
+  if (tree.walkedStamp != root.subtreeChangeStamp() || tree.walkedStamp == 0) {
+    tree.nodes.clear();
+    Walk(root, -1, tree.nodes);
+    tree.walkedStamp = root.subtreeChangeStamp();
+  }
+  placed_.resize(tree.nodes.size());
+  const float canvasScale = tree.canvas->ScaleFor(screen.size());
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const Node& node = tree.nodes[i];
+    const bool isRoot = node.parent < 0;
+    const ScreenRect& parent = isRoot ? screen : placed_[std::size_t(node.parent)].rect;
+    const Visual visual = isRoot ? Visual{} : placed_[std::size_t(node.parent)].visual;
+    const float scale = isRoot ? canvasScale : placed_[std::size_t(node.parent)].childScale;
+    ScreenRect rect = parent;
+    Visual vis = visual;
+    if (node.group) vis.group = node.group->Own().Within(visual.group);
+    float fit = 1.f;
+    if (HudElement* e = node.element) {
+      if (!isRoot) {
+        const glm::vec2 span = parent.size();
+        glm::vec2 size = (e->anchorMax - e->anchorMin) * span + e->sizeDelta * scale;
+        const glm::vec2 pivotPoint =
+            parent.min + glm::mix(e->anchorMin, e->anchorMax, e->pivot) * span + e->anchoredPosition * scale;
+        const glm::bvec2 fixed(e->anchorMin.x == e->anchorMax.x, e->anchorMin.y == e->anchorMax.y);
+        if (e->keepInside) {
+          for (int axis = 0; axis < 2; ++axis) {
+            if (fixed[axis] && size[axis] > span[axis] && size[axis] > 0.f) {
+              fit = std::min(fit, std::max(span[axis], 0.f) / size[axis]);
+            }
+          }
+          for (int axis = 0; axis < 2; ++axis) {
+            if (fixed[axis]) size[axis] *= fit;
+          }
+        }
+        rect.min = pivotPoint - size * e->pivot;
+        rect.max = rect.min + glm::max(size, glm::vec2(0.f));
+        if (e->keepInside) {
+          for (int axis = 0; axis < 2; ++axis) {
+            if (!fixed[axis]) continue;
+            float shift = std::max(parent.min[axis] - rect.min[axis], 0.f);
+            shift -= std::max(rect.max[axis] + shift - parent.max[axis], 0.f);
+            rect.min[axis] += shift;
+            rect.max[axis] += shift;
+          }
+        }
+      }
+      const float own = scale * fit;
+      const Transform& t = node.entity->transform();
+      const glm::vec2 s = glm::vec2(t.localScale()) * e->animationScale;
+      glm::vec2 offset = (glm::vec2(t.localPosition()) + e->animationOffset) * own;
+      if (e->kind() == HudKind::Button) {
+        const auto& button = static_cast<const HudButton&>(*e);
+        if (button.pressed_) offset.y += button.depth * HudButton::kPressSink * own;
+      }
+      const glm::vec2 pivotPoint = rect.min + e->pivot * rect.size();
+      const Visual local{s, pivotPoint + offset - pivotPoint * s, {}};
+      vis = Visual{visual.scale, visual.offset, vis.group}.After(local);
+
+      e->layoutRect_ = rect;
+      e->screenRect_ = vis.Apply(rect);
+      e->drawScale_ = glm::abs(vis.scale) * own;
+      e->canvasScale_ = own;
+      e->fitScale_ = fit;
+      e->groupAlpha_ = vis.group.alpha;
+      e->groupInteractable_ = vis.group.interactable;
+      e->groupBlocksPointer_ = vis.group.blocksRaycasts;
+      if (e->enabled()) {
+        e->shown_ = true;
+        drawList_.push_back(e);
+      }
+    }
+    placed_[i] = {rect, vis, scale * fit};
   }
 }
 
@@ -167,13 +175,15 @@ HudElement* Hud::PointerTargetAt(glm::vec2 screen) const {
 
 void Hud::Update() {
   Layout();
-  SyncJoystick();
-  if (HudSlider* slider = pendingSlider_.get()) slider->SetValue(pendingSliderValue_);
+  SyncJoystick(false);
+  HudSlider* slider = pendingSlider_.get();
+  if (slider) slider->SetValue(pendingSliderValue_);
   pendingSlider_.reset();
   // Clicks may change the HUD, so each tap is tested against a fresh layout.
   const std::vector<glm::vec2> taps = world().input().taps();
   for (glm::vec2 tap : taps) ApplyTap(tap);
-  SyncJoystick();
+  // Without a slider moved or a tap, nothing since the layout above could have shown a joystick.
+  SyncJoystick(slider || !taps.empty());
   WriteJoystick();
 }
 
@@ -293,14 +303,15 @@ void Hud::SetGamepadStick(glm::vec2 stick) {
   WriteJoystick();
 }
 
-void Hud::SyncJoystick() {
+void Hud::SyncJoystick(bool layoutIfUnknown) {
   Input& input = world().input();
   if (input.resetCount() != seenResets_) {
     seenResets_ = input.resetCount();
     joystick_.Reset();
     written_ = input.joystick();
   }
-  if (!joystickElement_) Layout();  // nothing known yet: a key press before the first frame
+  if (!joystickElement_ && layoutIfUnknown)
+    Layout();  // nothing known yet: a key press before the first frame
   const HudJoystick* zone = joystickElement_.get();
   joystick_.SetEnabled(zone && zone->isActiveAndEnabled());
 }

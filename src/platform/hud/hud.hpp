@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hud/canvas_group.hpp"
 #include "platform/hud/hud_element.hpp"
 #include "platform/hud/hud_widgets.hpp"
 #include "platform/hud/joystick.hpp"
@@ -105,17 +106,58 @@ class Hud final : public Component {
     float travel;
     bool primary;
   };
-  struct Visual;
-  void LayoutTree(Entity& entity, const ScreenRect& parent, const Visual& visual, float scale, bool isRoot);
+  // A scale and a translation: where an element and its children are drawn
+  // relative to where the layout put them.
+  struct Visual {
+    glm::vec2 scale{1.f, 1.f};
+    glm::vec2 offset{0.f, 0.f};
+    HudCanvasGroup::State group;
+
+    glm::vec2 Apply(glm::vec2 p) const { return p * scale + offset; }
+    ScreenRect Apply(const ScreenRect& r) const {
+      const glm::vec2 a = Apply(r.min), b = Apply(r.max);
+      return {glm::min(a, b), glm::max(a, b)};
+    }
+    // This visual applied after `inner`; the canvas groups are this one's.
+    Visual After(const Visual& inner) const {
+      return {inner.scale * scale, inner.offset * scale + offset, group};
+    }
+  };
+  // Where a node went: its rectangle, its visual and the scale its children get.
+  struct Placed {
+    ScreenRect rect;
+    Visual visual;
+    float childScale;
+  };
+  // One entity of a canvas's tree as the last walk of it met it, in drawing
+  // order. The walk is kept while the canvas entity's subtree stamp stands:
+  // the pointers are valid exactly that long.
+  struct Node {
+    Entity* entity;
+    HudElement* element;          // nullptr on an entity without one
+    const HudCanvasGroup* group;  // nullptr on an entity without one
+    int parent;                   // index in the canvas's nodes; -1 for the canvas itself
+  };
+  struct CanvasTree {
+    Handle<Canvas> canvas;
+    std::uint64_t walkedStamp = 0;  // the subtree stamp `nodes` was walked at; 0 before the first walk
+    std::vector<Node> nodes;
+  };
+  // The shown entities under `entity` (nested canvases are roots of their own).
+  static void Walk(Entity& entity, int parent, std::vector<Node>& nodes);
+  void LayoutCanvas(CanvasTree& tree, const ScreenRect& screen);
   void ApplyTap(glm::vec2 screen);
-  // Catches up with resets by the game and a hidden joystick zone.
-  void SyncJoystick();
+  // Catches up with resets by the game and a hidden joystick zone; with
+  // `layoutIfUnknown` lays out first when no joystick zone is known (callers
+  // that have just laid out pass false: the layout would come out the same).
+  void SyncJoystick(bool layoutIfUnknown = true);
   void WriteJoystick();
   Pointer* FindPointer(PointerId id);
   void ReleasePressed();
 
   glm::ivec2 screenSize_ = kDefaultScreenSize;
-  std::vector<Handle<Canvas>> canvases_;  // in the order they woke
+  std::vector<CanvasTree> canvases_;  // in the order they woke
+  std::vector<Placed> placed_;        // per node of the canvas being laid out
   std::vector<HudElement*> drawList_;
   std::vector<Handle<HudElement>> shownHandles_;  // to clear `shown` on the next layout
 

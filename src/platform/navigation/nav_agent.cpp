@@ -60,6 +60,10 @@ void NavAgent::ResetPath() {
 bool NavAgent::Warp(glm::vec3 position) { return nav_ && nav_->Warp(*this, position); }
 
 float NavAgent::remainingDistance() const { return nav_ ? nav_->RemainingDistance(*this) : 0.f; }
+
+bool NavAgent::RemainsFartherThan(float distance) const {
+  return nav_ ? nav_->RemainsFartherThan(*this, distance) : 0.f > distance;
+}
 bool NavAgent::pathPending() const { return nav_ && nav_->PathPending(*this); }
 bool NavAgent::hasPath() const { return nav_ && nav_->HasPath(*this); }
 

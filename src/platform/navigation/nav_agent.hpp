@@ -62,6 +62,9 @@ class NavAgent final : public Component {
   // Along the path to the destination. 0 without a destination; infinity
   // while the path is pending.
   float remainingDistance() const;
+  // remainingDistance() > distance, without the path's corners while the
+  // straight line to the path's end is clearly longer (an arrival check every frame).
+  bool RemainsFartherThan(float distance) const;
   bool pathPending() const;
   // A planned path that the agent is walking (false after arrival).
   bool hasPath() const;

@@ -106,6 +106,7 @@ class Navigation {
   // Drops the crowd's move target: the agent brakes to a stand.
   void Brake(NavAgent& agent);
   float RemainingDistance(const NavAgent& agent) const;
+  bool RemainsFartherThan(const NavAgent& agent, float distance) const;
   bool PathPending(const NavAgent& agent) const;
   bool HasPath(const NavAgent& agent) const;
   bool Warp(NavAgent& agent, glm::vec3 position);

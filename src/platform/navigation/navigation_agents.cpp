@@ -344,6 +344,24 @@ bool Navigation::HasPath(const NavAgent& agent) const {
   return crowd_ && agent.crowdIndex_ >= 0;
 }
 
+bool Navigation::RemainsFartherThan(const NavAgent& agent, float distance) const {
+  if (agent.hasDestination_ && !agent.arrived_ && !PathPending(agent)) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+      // The path runs from the agent to its goal or, short of it, to the
+      // corridor's end (a corner search ends there, give or take a clamp onto
+      // the mesh): it is no shorter than the straight line to the nearer one.
+      constexpr float kEndSlack = 0.01f;        // metres, the clamp
+      constexpr float kRounding = 1.f - 1e-4f;  // the sum of the corners' float distances
+      const glm::vec2 at = Flat(ag->npos);
+      const float toGoal = glm::distance(at, glm::vec2(agent.destination_.x, agent.destination_.z));
+      const float toEnd = glm::distance(at, Flat(ag->corridor.getTarget()));
+      if ((std::min(toGoal, toEnd) - kEndSlack) * kRounding > distance) return true;
+    }
+  }
+  return RemainingDistance(agent) > distance;
+}
+
 float Navigation::RemainingDistance(const NavAgent& agent) const {
   if (!agent.hasDestination_) return 0.f;
   if (PathPending(agent)) return std::numeric_limits<float>::infinity();

@@ -91,10 +91,8 @@ void PhysicsWorld::Step(double seconds) {
   proxies_.clear();
   bodyColliders_.clear();
   pairs_.clear();
-  for (Layer* layer : {&solids_, &bodyLayer_}) {
-    layer->grid.Clear();
-    layer->outsized.clear();
-  }
+  bodyLayer_.grid.Clear();
+  bodyLayer_.outsized.clear();
   queryStamp_ = 0;
 
   // Static colliders go in first: the bodies are pushed out of them.
@@ -107,6 +105,7 @@ void PhysicsWorld::Step(double seconds) {
       AddProxy(c, false);
     }
   }
+  RefreshSolids();
   MoveBodies(seconds);
   for (std::uint32_t i : bodyColliders_) AddProxy(*colliders_[i], true);
 
@@ -124,8 +123,30 @@ void PhysicsWorld::AddProxy(Collider& collider, bool body) {
   p.bounds = p.shape.Bounds();
   const auto index = std::uint32_t(proxies_.size());
   proxies_.push_back(p);
-  Layer* layer = body ? &bodyLayer_ : collider.isTrigger ? nullptr : &solids_;
-  if (layer && !layer->grid.Insert(p.bounds, index)) layer->outsized.push_back(index);
+  if (body && !bodyLayer_.grid.Insert(p.bounds, index)) bodyLayer_.outsized.push_back(index);
+}
+
+void PhysicsWorld::RefreshSolids() {
+  // Every proxy so far is static; the grid lists proxy indices, so it stays
+  // right while the same colliders stand in the same order with the same bounds.
+  const auto same = [](const FloorBounds& a, const FloorBounds& b) {
+    return a.min == b.min && a.max == b.max;
+  };
+  bool unchanged = solidsFrom_.size() == proxies_.size();
+  for (std::size_t i = 0; unchanged && i < proxies_.size(); ++i) {
+    const StaticKey& k = solidsFrom_[i];
+    unchanged =
+        k.id == proxies_[i].id && k.trigger == proxies_[i].trigger && same(k.bounds, proxies_[i].bounds);
+  }
+  if (unchanged) return;
+  solids_.grid.Clear();
+  solids_.outsized.clear();
+  solidsFrom_.clear();
+  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+    const Proxy& p = proxies_[i];
+    solidsFrom_.push_back({p.id, p.trigger, p.bounds});
+    if (!p.trigger && !solids_.grid.Insert(p.bounds, i)) solids_.outsized.push_back(i);
+  }
 }
 
 template <class Visit>

@@ -43,10 +43,11 @@
 // Queries read the colliders where their entities stand now, not where the
 // last step saw them; they walk every collider, so they suit occasional calls.
 //
-// The broad phase is a grid of CellGrid::kCellSize (4 m) cells rebuilt every
-// step, one for static solids and one for bodies' colliders; a step's cost
-// grows with the pairs that are near each other, and once its storage has grown
-// to fit, a step allocates nothing.
+// The broad phase is a grid of CellGrid::kCellSize (4 m) cells, one for static
+// solids and one for bodies' colliders. The bodies' grid is rebuilt every step;
+// the solids' one only when a static collider came, went or moved. A step's
+// cost grows with the pairs that are near each other, and once its storage has
+// grown to fit, a step allocates nothing.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -160,7 +161,10 @@ class PhysicsWorld {
     return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
   }
   void Compact();
+  // The proxy of a collider; a body's goes into the bodies' grid at once.
   void AddProxy(Collider& collider, bool body);
+  // Fills the solids' grid again unless the static proxies are those it was filled from.
+  void RefreshSolids();
   void MoveBodies(double seconds);
   // The total push that frees bodyShapes_ (the body's) from the static solids.
   glm::vec2 PushOutOfSolids(const Entity& body);
@@ -204,6 +208,13 @@ class PhysicsWorld {
   // Static volumes are in neither: nothing looks for them, they only look.
   Layer solids_;
   Layer bodyLayer_;
+  // The static proxies the solids' grid was filled from, in proxy order.
+  struct StaticKey {
+    std::uint32_t id;
+    bool trigger;
+    FloorBounds bounds;
+  };
+  std::vector<StaticKey> solidsFrom_;
   std::uint32_t queryStamp_ = 0;
   std::vector<Pair> pairs_;
   std::vector<Contact> contacts_;  // sorted by key

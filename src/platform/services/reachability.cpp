@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/log/log.hpp"
@@ -12,6 +13,10 @@
 namespace freshstand {
 
 namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Interface names of mobile broadband modems and point-to-point dial-ups.
 constexpr std::string_view kCarrierPrefixes[] = {"wwan", "ppp", "rmnet"};
@@ -73,25 +78,38 @@ std::optional<std::vector<NetworkInterface>> ListNetworkInterfaces(std::string& 
   return out;
 }
 
-Reachability::Reachability() : lister_(ListNetworkInterfaces) {}
+Reachability::Reachability() : lister_(ListNetworkInterfaces), clock_(SteadySeconds) {}
 
 void Reachability::SetInterfaceLister(InterfaceLister lister) {
   lister_ = lister ? std::move(lister) : InterfaceLister(ListNetworkInterfaces);
+  listed_ = false;
+}
+
+void Reachability::SetClock(Clock clock) {
+  clock_ = clock ? std::move(clock) : Clock(SteadySeconds);
+  listed_ = false;
 }
 
 NetworkReachability Reachability::Check() {
   ++checks_;
   if (probe_) return probe_();
+  const double now = clock_();
+  // A clock that went back (a test's, a changed one) never keeps an old answer.
+  if (listed_ && now >= listedAt_ && now - listedAt_ < kListingReuseSeconds) return answer_;
   std::string problem;
   const auto interfaces = lister_(problem);
+  listed_ = true;
+  listedAt_ = now;
   if (!interfaces) {
     if (!failing_)
       Log::Warning("Reachability: cannot list the network interfaces (" + problem + "); treated as offline");
     failing_ = true;
-    return NetworkReachability::NotReachable;
+    answer_ = NetworkReachability::NotReachable;
+    return answer_;
   }
   failing_ = false;
-  return ReachabilityOf(*interfaces);
+  answer_ = ReachabilityOf(*interfaces);
+  return answer_;
 }
 
 }  // namespace freshstand

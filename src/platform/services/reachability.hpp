@@ -5,7 +5,13 @@
 // loopback is up and running with an address (getifaddrs). Mobile-broadband
 // interfaces (wwan*, ppp*, rmnet*) count as the carrier's network.
 //
-// Tests inject the answer (SetProbe) or the interface list (SetInterfaceLister).
+// Listing the interfaces is a system call: an answer is reused for
+// kListingReuseSeconds of wall-clock time, so a game running many frames a
+// second (headless, sped up) asks the system a few times a second at most. At
+// the usual frame rate the checker's one check a second always lists afresh.
+//
+// Tests inject the answer (SetProbe), the interface list (SetInterfaceLister)
+// or the wall clock (SetClock).
 
 #include <functional>
 #include <optional>
@@ -36,6 +42,8 @@ class Reachability {
  public:
   using Probe = std::function<NetworkReachability()>;
   using InterfaceLister = std::function<std::optional<std::vector<NetworkInterface>>(std::string& problem)>;
+  using Clock = std::function<double()>;  // wall-clock seconds from any fixed start
+  static constexpr double kListingReuseSeconds = 0.5;
 
   Reachability();
 
@@ -46,12 +54,18 @@ class Reachability {
   // Replaces the whole check (an empty probe restores the interface check).
   void SetProbe(Probe probe) { probe_ = std::move(probe); }
   void SetInterfaceLister(InterfaceLister lister);
+  // An empty clock restores the steady clock.
+  void SetClock(Clock clock);
 
  private:
   Probe probe_;
   InterfaceLister lister_;
+  Clock clock_;
   int checks_ = 0;
   bool failing_ = false;
+  bool listed_ = false;  // `answer_` holds the answer of the listing made at `listedAt_`
+  double listedAt_ = 0;
+  NetworkReachability answer_ = NetworkReachability::NotReachable;
 };
 
 }  // namespace freshstand

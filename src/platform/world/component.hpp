@@ -28,8 +28,9 @@ namespace freshstand {
 class Entity;
 class World;
 
-// Bits of Component::phases_.
+// Bits of Component::phases_: the per-step and trigger hooks a class overrides.
 inline constexpr std::uint8_t kPhaseFixedUpdate = 1, kPhaseUpdate = 2, kPhaseLateUpdate = 4;
+inline constexpr std::uint8_t kPhaseTriggerEnter = 8, kPhaseTriggerStay = 16, kPhaseTriggerExit = 32;
 
 class Component : public Object {
  public:
@@ -45,6 +46,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  // Which of the per-step and trigger hooks the class overrides (kPhase* bits).
+  std::uint8_t phases() const { return phases_; }
 
   // Routines hosted by this component (see routine.hpp).
   RoutineHandle StartRoutine(Routine routine);
@@ -85,8 +88,8 @@ class Component : public Object {
   bool pendingDestroy_ = false;
   bool startQueued_ = false;  // in the world's list of components waiting for Start
   std::uint64_t serial_ = 0;  // creation order in the world, which orders Start
-  // Which of FixedUpdate, Update and LateUpdate the class overrides (kPhase* bits):
-  // the world only visits a component in the phases it has code for.
+  // Which of FixedUpdate, Update, LateUpdate and the trigger hooks the class
+  // overrides (kPhase* bits): the world only calls a component where it has code.
   std::uint8_t phases_ = 0;
 };
 

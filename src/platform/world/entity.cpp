@@ -15,6 +15,13 @@ void Entity::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  // After the whole subtree has its new state: a callback on the way may have looked.
+  MarkSubtreeChanged();
+}
+
+void Entity::MarkSubtreeChanged() {
+  const std::uint64_t stamp = world_.NextStructureStamp();
+  for (Entity* e = this; e; e = e->parent_) e->subtreeChangeStamp_ = stamp;
 }
 
 void Entity::RefreshActiveInHierarchy(bool parentActive) {
@@ -36,6 +43,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->MarkSubtreeChanged();
   } else {
     world_.RemoveRoot(*this);
   }
@@ -55,6 +63,7 @@ void Entity::SetParent(Entity* parent, bool worldPositionStays) {
     transform_.SetLocalScale(worldScale / glm::max(parentScale, glm::vec3(1e-6f)));
   }
   RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  MarkSubtreeChanged();
 }
 
 bool Entity::IsDescendantOf(const Entity& ancestor) const {
@@ -93,6 +102,7 @@ Component& Entity::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.entity_ = this;
   components_.push_back(std::move(component));
+  MarkSubtreeChanged();
   world_.Register(c);
   return c;
 }

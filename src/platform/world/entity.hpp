@@ -2,6 +2,7 @@
 // An object placed in the world: name, tag, active flag, transform, children
 // and components. Entities are created and destroyed through their World.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,10 +71,18 @@ class Entity final : public Object {
 
   bool pendingDestroy() const { return pendingDestroy_; }
 
+  // Raised whenever what a walk of this entity's subtree meets may have
+  // changed: an entity in it activated or deactivated, children added, moved
+  // or gone, components attached or gone, an entity marked for destruction.
+  // Caches of a subtree's shape (the HUD's layout) compare it.
+  std::uint64_t subtreeChangeStamp() const { return subtreeChangeStamp_; }
+
  private:
   friend class World;
   Component& Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parentActive);
+  // Raises the stamp of this entity and of every ancestor.
+  void MarkSubtreeChanged();
 
   World& world_;
   std::string name_;
@@ -82,6 +91,7 @@ class Entity final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  std::uint64_t subtreeChangeStamp_ = 0;
   Transform transform_{*this};
   std::size_t slot_ = 0;      // index in the world's table of entities
   Entity* parent_ = nullptr;  // the tree is the world's own structure, kept consistent by it
@@ -101,10 +111,14 @@ T& Entity::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   // A hook the class does not override has the type of Component's own member.
   using Hook = void (Component::*)();
-  component->phases_ =
-      static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kPhaseFixedUpdate) |
-                                (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kPhaseUpdate) |
-                                (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kPhaseLateUpdate));
+  using TriggerHook = void (Component::*)(Entity&);
+  component->phases_ = static_cast<std::uint8_t>(
+      (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0 : kPhaseFixedUpdate) |
+      (std::is_same_v<decltype(&T::Update), Hook> ? 0 : kPhaseUpdate) |
+      (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0 : kPhaseLateUpdate) |
+      (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ? 0 : kPhaseTriggerEnter) |
+      (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0 : kPhaseTriggerStay) |
+      (std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> ? 0 : kPhaseTriggerExit));
   return static_cast<T&>(Attach(std::move(component)));
 }
 

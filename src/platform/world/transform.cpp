@@ -42,9 +42,21 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
+  const std::uint64_t stamp = chainChangeStamp();
+  if (worldStamp_ == stamp) return world_;
   glm::mat4 m = localMatrix();
   for (const Entity* p = owner_.parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
+  world_ = m;
+  worldStamp_ = stamp;
   return m;
+}
+
+glm::mat4 Transform::worldToLocal() const {
+  const std::uint64_t stamp = chainChangeStamp();
+  if (inverseStamp_ == stamp) return inverse_;
+  inverse_ = glm::inverse(localToWorld());
+  inverseStamp_ = stamp;
+  return inverse_;
 }
 
 glm::vec3 Transform::position() const {

@@ -36,10 +36,13 @@ class Transform {
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
-  // World space, computed from the parent chain on demand.
+  // World space, computed from the parent chain on demand. The world matrix
+  // and its inverse are kept until a transform up the chain changes (see
+  // chainChangeStamp): parents asked for every child's pose each step work it
+  // out once.
   glm::mat4 localMatrix() const;
   glm::mat4 localToWorld() const;
-  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::mat4 worldToLocal() const;
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 lossyScale() const;
@@ -81,6 +84,12 @@ class Transform {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+  // What localToWorld and worldToLocal last worked out, at which chain stamp.
+  static constexpr std::uint64_t kNotWorkedOut = ~std::uint64_t{0};
+  mutable std::uint64_t worldStamp_ = kNotWorkedOut;
+  mutable std::uint64_t inverseStamp_ = kNotWorkedOut;
+  mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 inverse_{1.f};
 };
 
 }  // namespace freshstand

@@ -75,6 +75,7 @@ void World::Destroy(Entity& entity) {
   std::vector<Entity*> subtree;
   CollectSubtree(entity, subtree);
   for (Entity* e : subtree) e->pendingDestroy_ = true;
+  entity.MarkSubtreeChanged();
   destroyQueue_.push_back(&entity);
   if (!inFrame_) FlushDestroyed();
 }
@@ -326,31 +327,36 @@ void World::Quit() {
 
 namespace {
 
-// Delivers one trigger callback to the enabled components of `self`. Handles
-// guard the walk: a callback may destroy either entity (at once, outside a frame).
+// Delivers one trigger callback to the enabled components of `self` whose
+// class has code for it (`hook`, a kPhase* bit). Handles guard the walk: a
+// callback may destroy either entity (at once, outside a frame).
 template <class Call>
-void SendToComponents(Entity& self, Entity& other, Call call) {
+void SendToComponents(Entity& self, Entity& other, std::uint8_t hook, Call call) {
+  const auto hears = [hook](const Component& c) { return (c.phases() & hook) && c.isActiveAndEnabled(); };
+  bool anyone = false;
+  for (const auto& c : self.components()) anyone = anyone || hears(*c);
+  if (!anyone) return;  // most contacts touch an entity with no code for them
   const SessionContext::Scope scope(self.world().context());
   const Handle<Entity> selfHandle = self;
   const Handle<Entity> otherHandle = other;
   for (std::size_t i = 0; selfHandle && otherHandle && i < self.components().size(); ++i) {
     Component& c = *self.components()[i];
-    if (c.isActiveAndEnabled()) call(c, other);
+    if (hears(c)) call(c, other);
   }
 }
 
 }  // namespace
 
 void World::SendTriggerEnter(Entity& self, Entity& other) {
-  SendToComponents(self, other, [](Component& c, Entity& o) { c.OnTriggerEnter(o); });
+  SendToComponents(self, other, kPhaseTriggerEnter, [](Component& c, Entity& o) { c.OnTriggerEnter(o); });
 }
 
 void World::SendTriggerStay(Entity& self, Entity& other) {
-  SendToComponents(self, other, [](Component& c, Entity& o) { c.OnTriggerStay(o); });
+  SendToComponents(self, other, kPhaseTriggerStay, [](Component& c, Entity& o) { c.OnTriggerStay(o); });
 }
 
 void World::SendTriggerExit(Entity& self, Entity& other) {
-  SendToComponents(self, other, [](Component& c, Entity& o) { c.OnTriggerExit(o); });
+  SendToComponents(self, other, kPhaseTriggerExit, [](Component& c, Entity& o) { c.OnTriggerExit(o); });
 }
 
 // ---------------------------------------------------------------- destruction
@@ -409,6 +415,7 @@ void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& com
     Entity& owner = *c->entity_;
     if (owner.pendingDestroy_) continue;
     std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    owner.MarkSubtreeChanged();
   }
   // Detach the roots of destroyed subtrees from whatever remains; roots go in
   // one pass, so unloading a map stays linear in its size.
@@ -417,6 +424,7 @@ void World::Release(std::vector<Entity*>& entities, std::vector<Component*>& com
     if (e->parent_ && !e->parent_->pendingDestroy_) {
       auto& siblings = e->parent_->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), e), siblings.end());
+      e->parent_->MarkSubtreeChanged();
     } else if (!e->parent_) {
       rootsGone = true;
     }

@@ -102,6 +102,8 @@ class World {
 
   // Numbers transform changes (see Transform::changeStamp), from 1 up.
   std::uint64_t NextTransformChangeStamp() { return ++transformChanges_; }
+  // Numbers changes of the entity tree's shape (see Entity::subtreeChangeStamp), from 1 up.
+  std::uint64_t NextStructureStamp() { return ++structureChanges_; }
 
   // Trigger contact, delivered by the physics to every enabled component of `self`.
   void SendTriggerEnter(Entity& self, Entity& other);
@@ -147,6 +149,7 @@ class World {
   std::vector<Component*> pendingStarts_;
   std::uint64_t nextSerial_ = 0;
   std::uint64_t transformChanges_ = 0;
+  std::uint64_t structureChanges_ = 0;
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool inFrame_ = false;
