@@ -197,7 +197,8 @@ std::string EconomyReport::Html() const {
        "style=\"background:"
     << kStepColour << ";height:3px;vertical-align:3px\"></span>tutorial step</span><span><span class=\"key\" "
     << "style=\"background:" << kUnlockColour << ";border-radius:6px\"></span>pad unlocked</span></p>\n";
-  const Axes stepAxes(span, std::max(1, lastStep));
+  // One step of headroom, so the last step does not run along the frame.
+  const Axes stepAxes(span, std::max(1, lastStep + 1));
   OpenChart(h, "progress", kProgressPlot, stepAxes, "tutorial step");
   const auto stepAt = [this](double t) {
     int step = 0;
