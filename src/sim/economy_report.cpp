@@ -102,7 +102,7 @@ void EconomyReport::Sample(World& world, const PrefStore& store, const std::stri
   if (const GameFlowManager* flow = GameFlowManager::Instance.get();
       flow && flow->CurrentFlowStep != lastStep_) {
     lastStep_ = flow->CurrentFlowStep;
-    steps_.push_back({now, "step " + std::to_string(lastStep_)});
+    steps_.push_back({now, "step " + std::to_string(lastStep_), lastStep_});
   }
   for (const auto& [key, value] : store.values()) {
     const std::string pad = UnlockedPad(key, mapName);
@@ -134,8 +134,7 @@ nlohmann::json EconomyReport::Json() const {
     out["incomePerMinute"].push_back(m);
   }
   out["steps"] = nlohmann::json::array();
-  for (const Moment& m : steps_)
-    out["steps"].push_back({{"t", m.time}, {"step", std::stoi(m.what.substr(5))}});
+  for (const Moment& m : steps_) out["steps"].push_back({{"t", m.time}, {"step", m.step}});
   out["unlocks"] = nlohmann::json::array();
   for (const Moment& m : unlocks_) out["unlocks"].push_back({{"t", m.time}, {"pad", m.what}});
   out["workers"] = nlohmann::json::array();

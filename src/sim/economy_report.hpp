@@ -59,9 +59,11 @@ class EconomyReport {
   bool Write(const std::filesystem::path& dir, std::string& error) const;
 
  private:
+  // A tutorial step reached (`step` from 0, `what` "step N") or a pad unlocked (`step` -1).
   struct Moment {
     double time;
     std::string what;
+    int step = -1;
   };
   void Sample(World& world, const PrefStore& store, const std::string& mapName);
   static std::string SourceOf(const std::string& pilePath);

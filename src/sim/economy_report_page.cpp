@@ -130,7 +130,7 @@ std::string EconomyReport::Html() const {
   }
   const int firstCash = cash_.empty() ? 0 : cash_.front().second;
   const int lastCash = lastCoins_;
-  const int lastStep = steps_.empty() ? 0 : std::stoi(steps_.back().what.substr(5));
+  const int lastStep = steps_.empty() ? 0 : steps_.back().step;
 
   std::ostringstream h;
   h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Freshstand economy report"
@@ -204,7 +204,7 @@ std::string EconomyReport::Html() const {
     int step = 0;
     for (const Moment& s : steps_) {
       if (s.time > t + 1e-9) break;
-      step = std::stoi(s.what.substr(5));
+      step = s.step;
     }
     return step;
   };
@@ -213,7 +213,7 @@ std::string EconomyReport::Html() const {
       << "\" stroke-width=\"2.5\" points=\"";
     int previous = -1;
     for (const Moment& s : steps_) {
-      const int step = std::stoi(s.what.substr(5));
+      const int step = s.step;
       if (previous >= 0) h << Num(stepAxes.X(s.time)) << ',' << Num(stepAxes.Y(previous)) << ' ';
       h << Num(stepAxes.X(s.time)) << ',' << Num(stepAxes.Y(step)) << ' ';
       previous = step;
@@ -253,7 +253,7 @@ std::string EconomyReport::Html() const {
   std::stable_sort(all.begin(), all.end(),
                    [](const Moment* a, const Moment* b) { return a->time < b->time; });
   for (const Moment* m : all) {
-    const bool unlock = m->what.rfind("step ", 0) != 0;
+    const bool unlock = m->step < 0;
     h << "<li" << (unlock ? " class=\"unlock\"" : "") << "><b>" << Clock(m->time) << "</b>"
       << (unlock ? "&#9679; " : "") << Escape(m->what) << "</li>\n";
   }
