@@ -24,6 +24,7 @@
 #include <ostream>
 #include <string>
 
+#include "juice_saves.hpp"
 #include "platform/store/pref_store.hpp"
 #include "program_runner.hpp"
 #include "state_dump.hpp"
@@ -40,29 +41,9 @@ constexpr const char* kMap = "JuiceMap";
 const std::string kStepKey = std::string("currentStepNumber") + kMap;
 // The staff room's step: its panel is not on the juice map yet, so the tutorial waits there.
 constexpr int kStaffRoomStep = 16;
-constexpr int kPackingStep = 23;
 constexpr int kAfterDriveThruDrop = 28;
 
-// A data folder where a player stands who has just opened the drive-thru window.
-void SaveAtThePackingStep(const fs::path& data) {
-  PrefStore store(data);
-  const std::string map = kMap;
-  store.SetInt("Cash", 400);
-  store.SetInt("DoorCoins" + map, 1);
-  store.SetInt(kStepKey, kPackingStep);
-  store.SetInt("MachineDataJuiceMachine" + map, 4);
-  for (const char* pad :
-       {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad", "Table3Pad", "WindowPad"}) {
-    store.SetInt("Area" + std::string(pad) + map, 1);
-  }
-  for (const char* flag : {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
-                           "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial",
-                           "DropItemTutorial", "SaleItemTutorial", "CollectGarbageTutorial",
-                           "TrashGarbageTutorial", "FirstAd", "AppRating", "FreeRider"}) {
-    store.SetInt(flag + map, 1);
-  }
-  ASSERT_TRUE(store.Flush()) << store.flushProblem();
-}
+using testing::SaveAtThePackingStep;
 
 class AutoPlay : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "juice_saves.hpp"
 #include "platform/store/pref_store.hpp"
 #include "program_runner.hpp"
 #include "state_dump.hpp"
@@ -28,33 +29,13 @@ using testing::FindEntity;
 using testing::StoredInt;
 
 constexpr const char* kMap = "JuiceMap";
-constexpr int kCash = 400;
+constexpr int kCash = testing::kPackingStepCash;
 constexpr int kPackingPadPrice = 200;
-constexpr int kPackingStep = 23;
 constexpr int kAfterDriveThruDrop = 28;  // "Business is booming!"
 
 class JuiceMapPackaging : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Where a player stands who has just opened the drive-thru window.
-    PrefStore store(dir / "data");
-    const std::string map = kMap;
-    store.SetInt("Cash", kCash);
-    store.SetInt("DoorCoins" + map, 1);
-    store.SetInt("currentStepNumber" + map, kPackingStep);
-    store.SetInt("MachineDataJuiceMachine" + map, 4);
-    for (const char* pad :
-         {"MainDoorPad", "OrangeTreePad", "WasherPad", "JuicePad", "Table2Pad", "Table3Pad", "WindowPad"}) {
-      store.SetInt("Area" + std::string(pad) + map, 1);
-    }
-    for (const char* flag : {"_HarvestOrangeTutorial", "HarvestOrangeDoneTutorial", "FruitWahingTutorial",
-                             "FruitCrateCollectTutorial", "_FruitCrateDropTutorial", "CollectItemTutorial",
-                             "DropItemTutorial", "SaleItemTutorial", "CollectGarbageTutorial",
-                             "TrashGarbageTutorial", "FirstAd", "AppRating", "FreeRider"}) {
-      store.SetInt(flag + map, 1);
-    }
-    ASSERT_TRUE(store.Flush()) << store.flushProblem();
-  }
+  void SetUp() override { testing::SaveAtThePackingStep(dir / "data"); }
 
   json Run(double seconds, bool withRoute) {
     const fs::path dump = dir / "state.json";
